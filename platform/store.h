@@ -1,0 +1,46 @@
+// The persistent object store: keys to values in one SQLite file, flushed atomically.
+#pragma once
+
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/value.h"
+
+namespace wexo {
+
+class Store {
+public:
+    // Opens (or creates) the store `name` in `folder`. A file that is corrupt or not a
+    // database is moved aside under a name that says so, logged, and an empty store is
+    // used. Never fails: when even that is impossible the store works in memory only.
+    static std::unique_ptr<Store> open(std::string_view name, const std::filesystem::path& folder);
+    ~Store();
+    Store(const Store&) = delete;
+    Store& operator=(const Store&) = delete;
+
+    // Keeps the handle itself: a list set here and changed in place later is saved by the
+    // next flush of any key. Setting undefined removes the key.
+    void set(std::string_view key, Value v);
+    void remove(std::string_view key);
+    bool has(std::string_view key) const;
+    // Undefined when absent.
+    Value get(std::string_view key) const;
+    std::vector<std::string> keys() const;
+
+    // Writes every present key in one transaction (removed keys are deleted in it).
+    // minBytes is what the caller asks the device to keep free; failures are logged.
+    bool flush(int minBytes = 5000);
+
+    const std::filesystem::path& path() const;
+
+private:
+    Store();
+    struct Impl;
+    std::unique_ptr<Impl> m_impl;
+};
+
+}  // namespace wexo
