@@ -1,32 +1,27 @@
 // Wiring of the game into the platform.
 #include "game_init.h"
 
+#include "career/hub.h"
+#include "career/index.h"
+#include "career/naming.h"
+#include "career/widgets.h"
+#include "platform/art.h"
+
 namespace wexo {
 
-void registerGameSymbols() {}
-
-void classLoad(const std::filesystem::path&) {}
-
-DisplayPtr makeRootScreen() {
-    // Until the title screen exists: a plain placeholder with the game's name.
-    auto root = std::make_shared<Clip>();
-    root->name = "index";
-    Shape bg;
-    bg.type = Shape::Type::Rect;
-    bg.w = 1280;
-    bg.h = 720;
-    bg.fill = Color::parse("#141A29");
-    Shape title;
-    title.type = Shape::Type::Text;
-    title.x = 0;
-    title.y = 300;
-    title.w = 1280;
-    title.h = 90;
-    title.text = "WEXO";
-    title.style.size = 64;
-    title.style.align = Align::Center;
-    root->extraShapes = {bg, title};
-    return root;
+void registerGameSymbols() {
+    auto& lib = ArtLibrary::instance();
+    lib.registerClass<ANN>("ANN");
+    lib.registerClass<GGB>("GGB");
+    lib.registerClass<GGBD>("GGBD");
+    lib.registerClass<XIAOX>("XIAOX");
 }
+
+void classLoad(const std::filesystem::path& storeFolder) {
+    index::classLoad(storeFolder);
+    GAME::classLoad();
+}
+
+DisplayPtr makeRootScreen() { return std::make_shared<index>(); }
 
 }  // namespace wexo

@@ -1,0 +1,337 @@
+// The career state: its start values, the load from the store and the reset of a new career.
+#include "career/index.h"
+
+#include "career/hub.h"
+#include "platform/events.h"
+#include "platform/log.h"
+#include "platform/settings.h"
+
+namespace wexo {
+
+int index::win = 0;
+int index::loss = 0;
+std::unique_ptr<Store> index::kksa;
+Value index::heroArr = Value::list();
+Value index::herodjArr = Value::list();
+std::string index::ZDMC;
+double index::zhiji = 25;
+double index::gongzi = 5;
+int index::SJKAPAI = 5;
+int index::gamedyc = 0;
+Value index::xxArr = Value::list();
+int index::fssl = 0;
+Value index::zrArr = Value::list();
+int index::dqz = 1;
+Value index::zdArr = Value::list();
+Value index::dsArr = Value::list();
+Value index::dsArra = Value::list();
+int index::dsint = 5;
+int index::dsinta = 5;
+std::string index::dsmc = "VG";
+int index::sj = 0;
+int index::Lsjb = 1;
+const Value index::lsJBa = Value::list(
+    {"DK", "VG.P", "HGT", "TONGFU", "CDEC", "OB", "MVP", "IMG", "EP", "我的战队"});
+const Value index::lsJBb =
+    Value::list({"NV", "EHOME", "NEWBEE", "RAVE", "HELLRAISERS", "ALLIANCE", "NiP", "LGD", "TE",
+                 "C9", "ASUS", "IG", "EG", "VG", "TS", "我的战队"});
+const Value index::lsJBc =
+    Value::list({"IG", "LGD", "WE", "EHOME", "皇族", "华义", "黎明之翼", "LOL战队"});
+double index::zdjf[17] = {};
+std::optional<std::string> index::webname = std::string();
+std::string index::dyzt[6];
+int index::dyint[6] = {};
+int index::jhspm = 0;
+int index::xlcs = 0;
+std::string index::pm[11];
+Value index::tidsArr = Value::list();
+int index::tijs = 0;
+int index::lxcc = 0;
+int index::lxbc = 0;
+int index::lxcczg = 0;
+int index::lxbczg = 0;
+int index::gogogo = 0;
+int index::scshu = 0;
+
+namespace {
+
+constexpr const char* kFormDefault = "状态：一般";
+
+Value fiveBronze() { return Value::list({"青铜", "青铜", "青铜", "青铜", "青铜"}); }
+
+Value oneTo249() {
+    Value v = Value::list();
+    for (int i = 1; i <= 249; ++i) v.push(i);
+    return v;
+}
+
+bool allStrings(const Value& list) {
+    const auto* items = list.items();
+    if (!items) return false;
+    for (const auto& v : *items)
+        if (!v.isString()) return false;
+    return true;
+}
+
+// A loaded value of the wrong kind gives the field its start value, so a damaged save
+// never stops the game.
+void loadInt(const char* key, int& field, int startValue) {
+    Value v = index::read(key);
+    if (!v.present()) return;
+    if (v.isNumber()) {
+        field = v.toInt();
+    } else {
+        logLine(std::string("save: key '") + key + "' has the wrong kind; using its start value");
+        field = startValue;
+    }
+}
+
+void loadNumber(const char* key, double& field, double startValue) {
+    Value v = index::read(key);
+    if (!v.present()) return;
+    if (v.isNumber()) {
+        field = v.num();
+    } else {
+        logLine(std::string("save: key '") + key + "' has the wrong kind; using its start value");
+        field = startValue;
+    }
+}
+
+void loadString(const std::string& key, std::string& field, const std::string& startValue) {
+    Value v = index::read(key);
+    if (!v.present()) return;
+    if (v.isString()) {
+        field = v.str();
+    } else {
+        logLine("save: key '" + key + "' has the wrong kind; using its start value");
+        field = startValue;
+    }
+}
+
+// Shared lists: the field takes the stored list itself, so in-place changes are saved by
+// the next flush of any key.
+void loadStringList(const char* key, Value& field, std::size_t minSize, const Value& startValue) {
+    Value v = index::read(key);
+    if (!v.present()) return;
+    if (v.isList() && allStrings(v) && v.size() >= minSize) {
+        field = v;
+    } else {
+        logLine(std::string("save: key '") + key + "' has the wrong kind; using its start value");
+        field = startValue;
+    }
+}
+
+}  // namespace
+
+void index::classLoad(const std::filesystem::path& storeFolder) {
+    win = 0;
+    loss = 0;
+    kksa = Store::open(settings::kStoreName, storeFolder);
+    heroArr = Value::list();
+    herodjArr = Value::list();
+    ZDMC.clear();
+    zhiji = 25;
+    gongzi = 5;
+    SJKAPAI = 5;
+    gamedyc = 0;
+    xxArr = Value::list();
+    fssl = 0;
+    zrArr = Value::list();
+    dqz = 1;
+    zdArr = Value::list();
+    dsArr = Value::list();
+    dsArra = Value::list();
+    dsint = 5;
+    dsinta = 5;
+    dsmc = "VG";
+    sj = 0;
+    Lsjb = 1;
+    for (auto& z : zdjf) z = 0;
+    webname = std::string();
+    for (int i = 1; i <= 5; ++i) dyzt[i] = kFormDefault, dyint[i] = 0;
+    jhspm = 0;
+    xlcs = 0;
+    for (auto& p : pm) p.clear();
+    tidsArr = Value::list();
+    tijs = 0;
+    lxcc = lxbc = lxcczg = lxbczg = 0;
+    gogogo = 0;
+    scshu = 0;
+}
+
+void index::put(std::string_view key, Value v) {
+    if (kksa) kksa->set(key, std::move(v));
+}
+
+void index::save() {
+    if (kksa) kksa->flush(settings::kFlushMinBytes);
+}
+
+void index::putAndSave(std::string_view key, Value v) {
+    put(key, std::move(v));
+    save();
+}
+
+void index::removeKey(std::string_view key) {
+    if (kksa) kksa->remove(key);
+}
+
+bool index::hasKey(std::string_view key) { return kksa && kksa->has(key); }
+
+Value index::read(std::string_view key) { return kksa ? kksa->get(key) : Value(); }
+
+void index::saveRoster() { put("heroarr", heroArr.deepCopy()); }
+
+void index::kaishi() {
+    // 1. Ranking strings and form texts.
+    for (int i = 1; i <= 10; ++i) loadString("pm" + std::to_string(i), pm[i], "");
+    for (int i = 1; i <= 5; ++i) {
+        std::string key = "dyint" + std::to_string(i);
+        loadInt(key.c_str(), dyint[i], 0);
+    }
+    for (int i = 1; i <= 5; ++i) loadString("dyzt" + std::to_string(i), dyzt[i], kFormDefault);
+
+    // 2. The roster, always as a copy of its own.
+    if (Value stored = read("heroarr"); stored.present()) {
+        Value copy = Value::list();
+        if (stored.isList()) {
+            for (const auto& rec : *stored.items())
+                if (rec.isRecord()) copy.push(rec.deepCopy());
+        } else {
+            logLine("save: key 'heroarr' has the wrong kind");
+        }
+        heroArr = copy;
+        if (heroArr.size() != 5 && !hasKey("gamedyc")) {
+            removeKey("heroarr");
+            save();
+            heroArr = Value::list();
+        }
+    }
+
+    // 3. Ranks.
+    if (!hasKey("herodjArr")) {
+        herodjArr = fiveBronze();
+    } else {
+        loadStringList("herodjArr", herodjArr, 5, fiveBronze());
+    }
+
+    // 4. Money, pointer and name.
+    loadNumber("zhiji", zhiji, 25);
+    loadInt("dsint", dsint, 5);
+    loadNumber("gongzi", gongzi, 5);
+    loadString("zdmc", ZDMC, "");
+
+    // 5. The welcome notice follows the loaded value.
+    loadInt("gamedyc", gamedyc, 0);
+    if (ngame) ngame->kai();
+
+    // 6. News, fans and line-up.
+    loadStringList("xxArr", xxArr, 0, Value::list());
+    loadInt("fssl", fssl, 0);
+    loadStringList("zrArr", zrArr, 0, Value::list());
+
+    // 7. The roster pool.
+    if (!hasKey("zdArr")) {
+        for (int i = 1; i <= 249; ++i) zdArr.push(i);
+    } else {
+        Value v = read("zdArr");
+        bool ok = v.isList() && v.size() >= 249;
+        if (ok)
+            for (const auto& e : *v.items()) ok = ok && (e.isNumber() || e.isUndefined() || e.isNull());
+        if (ok) {
+            zdArr = v;
+        } else {
+            logLine("save: key 'zdArr' has the wrong kind; using its start value");
+            zdArr = oneTo249();
+        }
+    }
+
+    // 8.
+    loadInt("xlcs", xlcs, 0);
+    addEventListener(EventType::EnterFrame, "shpdFrameHandler", [this] { shpdFrameHandler(); });
+
+    // 9. Points, in the order the save has them.
+    for (int i = 16; i >= 10; --i) {
+        std::string key = "zdjf" + std::to_string(i);
+        loadNumber(key.c_str(), zdjf[i], 0);
+    }
+    for (int i = 1; i <= 9; ++i) {
+        std::string key = "zdjf" + std::to_string(i);
+        loadNumber(key.c_str(), zdjf[i], 0);
+    }
+
+    // 10. Season.
+    loadInt("sj", sj, 0);
+    loadInt("lxcc", lxcc, 0);
+    loadInt("lxbc", lxbc, 0);
+    loadInt("scshu", scshu, 0);
+    loadInt("lxcczg", lxcczg, 0);
+    loadInt("lxbczg", lxbczg, 0);
+    loadInt("tijs", tijs, 0);
+    loadInt("dqz", dqz, 1);
+    loadStringList("tidsarr", tidsArr, 0, Value::list());
+    loadInt("jhspm", jhspm, 0);
+
+    // 11. The online ID.
+    if (Value v = read("webgame"); v.isString()) {
+        webname = v.str();
+    } else {
+        if (v.present()) logLine("save: key 'webgame' has the wrong kind; no online ID");
+        webname.reset();
+    }
+
+    // 12. Online counts.
+    win = 0;
+    loss = 0;
+    loadInt("win", win, 0);
+    loadInt("loss", loss, 0);
+
+    // 13. Application notices; a second load adds nothing.
+    auto& app = Application::instance();
+    app.addEventListener(EventType::Deactivate, "fl_Deactivate", [] {});
+    app.addEventListener(EventType::Activate, "fl_Activate", [] {});
+    app.addEventListener(EventType::KeyDown, "keyDownHandlera",
+                         [this](Event& e) { keyDownHandlera(e.keyCode); });
+}
+
+void index::clear() {
+    heroArr = Value::list();
+    xxArr = Value::list();
+    zrArr = Value::list();
+    dsArr = Value::list();
+    tidsArr = Value::list();
+    ZDMC.clear();
+    zhiji = 25;
+    gongzi = 5;
+    SJKAPAI = 5;
+    gamedyc = 0;
+    fssl = 0;
+    dqz = 1;
+    dsint = 5;
+    dsmc = "VG";
+    sj = 0;
+    Lsjb = 1;
+    for (int i = 1; i <= 16; ++i) zdjf[i] = 0;
+    herodjArr = fiveBronze();
+    for (int i = 1; i <= 5; ++i) dyzt[i] = kFormDefault, dyint[i] = 0;
+    jhspm = 0;
+    xlcs = 0;
+    for (int i = 1; i <= 10; ++i) pm[i].clear();
+    tijs = 0;
+    lxcc = lxbc = lxcczg = lxbczg = 0;
+    zdArr = oneTo249();
+
+    for (int i = 1; i <= 10; ++i) removeKey("pm" + std::to_string(i));
+    removeKey("jhspm");
+    for (int i = 1; i <= 5; ++i) removeKey("dyint" + std::to_string(i));
+    for (int i = 1; i <= 5; ++i) removeKey("dyzt" + std::to_string(i));
+    for (const char* key : {"herodjArr", "zhiji", "dsint", "gongzi", "zdmc", "xxArr", "fssl",
+                            "zrArr", "zdArr", "xlcs"})
+        removeKey(key);
+    for (int i = 1; i <= 16; ++i) removeKey("zdjf" + std::to_string(i));
+    for (const char* key : {"sj", "lxcc", "lxbc", "lxcczg", "lxbczg", "tijs", "dqz", "tidsarr"})
+        removeKey(key);
+    save();
+}
+
+}  // namespace wexo

@@ -1,0 +1,91 @@
+// The root screen: start-up, the title's two buttons, the hand-over to the hub and the back key.
+#include "career/hub.h"
+#include "career/index.h"
+#include "career/naming.h"
+#include "career/widgets.h"
+#include "platform/services.h"
+#include "platform/settings.h"
+
+namespace wexo {
+
+index::index() : Clip("index") {
+    child<ANN>("newa")->setLabel("开始新生涯");
+    child<ANN>("dq")->setLabel("继续生涯");
+    kg = 0;
+    ngame = std::make_shared<GAME>();
+    addFrameScript(1, [this] { wireTitle(); });
+    if (services().native->supported()) {
+        // Dialogs, back key and exit are reached through services().native.
+    }
+    services().ads->init(settings::kBannerUnit);
+    services().ads->showBanner();
+    kaishi();
+}
+
+index::~index() = default;
+
+void index::wireTitle() {
+    onClick(*child("newa"), "fl_TapHandler_23_3", [this] { fl_TapHandler_23_3(); });
+    onClick(*child("dq"), "fl_TapHandler_23_4", [this] { fl_TapHandler_23_4(); });
+}
+
+void index::fl_TapHandler_23_3() {
+    // The title buttons answer once; the screen they open covers them.
+    if (m_newPressed) return;
+    m_newPressed = true;
+    clear();
+    auto newa = child("newa");
+    newa->alpha *= 0.5;
+    playSound("didong");
+    m_newTimer = std::make_unique<Timer>(200, 1);
+    m_newTimer->onTimer([this] {
+        auto b = child("newa");
+        b->alpha = 0;
+        b->mouseEnabled = false;
+        addChild(std::make_shared<BEGIN>());
+    });
+    m_newTimer->start();
+}
+
+void index::fl_TapHandler_23_4() {
+    if (m_continuePressed) return;
+    m_continuePressed = true;
+    auto dq = child("dq");
+    dq->alpha *= 0.5;
+    playSound("didong");
+    m_continueTimer = std::make_unique<Timer>(200, 1);
+    m_continueTimer->onTimer([this] {
+        auto b = child("dq");
+        b->alpha = 0;
+        b->mouseEnabled = false;
+        kaishi();
+        if (heroArr.size() == 5 && kg == 0) {
+            addChild(ngame);
+            kg = 1;
+            ngame->kai();
+        }
+    });
+    m_continueTimer->start();
+}
+
+void index::shpdFrameHandler() {
+    if (gogogo != 1) return;
+    gogogo = 0;
+    auto hub = std::make_shared<GAME>();
+    addChild(hub);
+    hub->kai();
+}
+
+void index::keyDownHandlera(int keyCode) {
+    if (keyCode == keys::kBack) showModalConfirmationDialog();
+}
+
+void index::showModalConfirmationDialog() {
+    auto* native = services().native;
+    if (!native->supported()) return;
+    native->confirm("Shut down", "You want to quit?", "YES!", "NO!", [native](bool yes) {
+        if (yes) native->exit(0);
+    });
+}
+
+}  // namespace wexo

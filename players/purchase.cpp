@@ -1,0 +1,8 @@
+// The initial squad purchase.
+#include "players/purchase.h"
+
+namespace wexo {
+
+CRD::CRD() : Clip("CRD") {}
+
+}  // namespace wexo

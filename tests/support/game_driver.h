@@ -1,0 +1,18 @@
+// The headless driver set up for the whole game: its art, class load and root screen.
+#pragma once
+
+#include "support/driver.h"
+
+namespace wexo::testing {
+
+class GameDriver : public Driver {
+public:
+    explicit GameDriver(std::uint64_t seed = 1);
+    // Starts the game and shows the title (its buttons are wired on the first frame).
+    void launch();
+};
+
+// Five plain squad records with distinct handles, enough for screens that count players.
+Value fiveRecords();
+
+}  // namespace wexo::testing
