@@ -63,13 +63,62 @@ bool isAmfInteger(double d) {
     return d >= kIntMin && d <= kIntMax && std::trunc(d) == d && !(d == 0 && std::signbit(d));
 }
 
+// Strings already written, by content: their bytes copied into one pool, found through an
+// open-addressing index (no allocation per string; a save writes a few hundred).
+class StringTable {
+  public:
+    // The index of s when present; otherwise adds it with the next index.
+    std::optional<std::uint32_t> findOrAdd(std::string_view s) {
+        if (m_slots.empty()) m_slots.resize(64);
+        const std::uint64_t h = amfbytes::hashBytes(s);
+        const std::size_t mask = m_slots.size() - 1;
+        for (std::size_t i = h & mask;; i = (i + 1) & mask) {
+            Slot& slot = m_slots[i];
+            if (!slot.used) {
+                if (m_count > kIndexMax) return std::nullopt;  // the table is full for good
+                slot = {h, m_pool.size(), s.size(), m_count++, true};
+                m_pool.append(s);
+                if (2 * m_count > m_slots.size()) grow();
+                return std::nullopt;
+            }
+            if (slot.hash == h && std::string_view(m_pool).substr(slot.offset, slot.length) == s)
+                return slot.index;
+        }
+    }
+
+  private:
+    struct Slot {
+        std::uint64_t hash = 0;
+        std::size_t offset = 0;
+        std::size_t length = 0;
+        std::uint32_t index = 0;
+        bool used = false;
+    };
+
+    void grow() {
+        std::vector<Slot> old(m_slots.size() * 2);
+        old.swap(m_slots);
+        const std::size_t mask = m_slots.size() - 1;
+        for (const Slot& slot : old) {
+            if (!slot.used) continue;
+            std::size_t i = slot.hash & mask;
+            while (m_slots[i].used) i = (i + 1) & mask;
+            m_slots[i] = slot;
+        }
+    }
+
+    std::vector<Slot> m_slots;
+    std::string m_pool;
+    std::uint32_t m_count = 0;
+};
+
 }  // namespace
 
 // ---------------------------------------------------------------------------------------------
 // Encoder
 
 struct Encoder::State {
-    amfbytes::StringMap<std::uint32_t> strings;
+    StringTable strings;
     std::unordered_map<const void*, std::uint32_t> objects;
     // Written objects stay alive with the encoder, so a later object cannot reuse an address
     // and be mistaken for one already written.
@@ -90,11 +139,10 @@ void Encoder::State::string(std::vector<std::uint8_t>& out, std::string_view s) 
         out.push_back(0x01);
         return;
     }
-    if (auto it = strings.find(s); it != strings.end()) {
-        putU29(out, it->second << 1);
+    if (auto index = strings.findOrAdd(s)) {
+        putU29(out, *index << 1);
         return;
     }
-    if (strings.size() <= kIndexMax) strings.emplace(std::string(s), strings.size());
     if (s.size() > kIndexMax) s = s.substr(0, kIndexMax);  // no game string comes near 256 MB
     putU29(out, (static_cast<std::uint32_t>(s.size()) << 1) | 1);
     amfbytes::putBytes(out, s);
@@ -236,6 +284,15 @@ struct Decoder::State {
         bool dynamic = false;
     };
     std::vector<Traits> traits;
+    // Members of the objects being read, innermost on top; each object then takes exactly
+    // its own, so field vectors are allocated once at their final size.
+    std::vector<std::pair<std::string, Value>> scratch;
+
+    void takeFields(std::vector<std::pair<std::string, Value>>& fields, std::size_t from,
+                    std::size_t to) {
+        fields.insert(fields.end(), std::make_move_iterator(scratch.begin() + from),
+                      std::make_move_iterator(scratch.begin() + to));
+    }
 
     bool fail(std::string_view what) {
         if (error.empty())
@@ -252,7 +309,7 @@ struct Decoder::State {
     bool array(Value& out, std::size_t depth);
     bool object(Value& out, std::size_t depth);
     bool date(Value& out);
-    bool members(std::vector<std::pair<std::string, Value>>& fields, std::size_t depth);
+    bool members(std::size_t depth);
 };
 
 bool Decoder::State::u29(std::uint32_t& v) {
@@ -310,9 +367,8 @@ bool Decoder::State::date(Value& out) {
     return true;
 }
 
-// Dynamic members: name/value pairs up to the empty name.
-bool Decoder::State::members(std::vector<std::pair<std::string, Value>>& fields,
-                             std::size_t depth) {
+// Dynamic members, onto the scratch stack: name/value pairs up to the empty name.
+bool Decoder::State::members(std::size_t depth) {
     std::size_t count = 0;
     for (;;) {
         std::string_view key;
@@ -321,7 +377,7 @@ bool Decoder::State::members(std::vector<std::pair<std::string, Value>>& fields,
         if (++count > limits.maxElements) return fail("too many members");
         Value v;
         if (!value(v, depth + 1)) return false;
-        fields.emplace_back(std::string(key), std::move(v));
+        scratch.emplace_back(std::string(key), std::move(v));
     }
 }
 
@@ -337,10 +393,10 @@ bool Decoder::State::array(Value& out, std::size_t depth) {
     std::size_t slot = objects.size();
     objects.emplace_back();
 
-    std::vector<std::pair<std::string, Value>> named;
-    if (!members(named, depth)) return false;
+    const std::size_t mark = scratch.size();
+    if (!members(depth)) return false;
     if (dense > in.remaining()) return fail("array longer than the input");
-    if (named.empty()) {
+    if (scratch.size() == mark) {
         Value list = Value::list();
         auto& items = *list.items();
         items.resize(dense);
@@ -348,15 +404,18 @@ bool Decoder::State::array(Value& out, std::size_t depth) {
             if (!value(item, depth + 1)) return false;
         out = list;
     } else {
-        Value rec = Value::record();
-        auto& fields = rec.recordData()->fields;
-        fields.reserve(dense + named.size());
+        const std::size_t named = scratch.size();
         for (std::size_t i = 0; i < dense; ++i) {
             Value item;
             if (!value(item, depth + 1)) return false;
-            fields.emplace_back(std::to_string(i), std::move(item));
+            scratch.emplace_back(std::to_string(i), std::move(item));
         }
-        for (auto& field : named) fields.push_back(std::move(field));
+        Value rec = Value::record();
+        auto& fields = rec.recordData()->fields;
+        fields.reserve(scratch.size() - mark);
+        takeFields(fields, named, scratch.size());
+        takeFields(fields, mark, named);
+        scratch.erase(scratch.begin() + static_cast<std::ptrdiff_t>(mark), scratch.end());
         amfbytes::mergeDuplicateFields(fields);
         out = rec;
     }
@@ -398,16 +457,19 @@ bool Decoder::State::object(Value& out, std::size_t depth) {
     Value rec = Value::record();
     auto* data = rec.recordData();
     data->className = std::string(traits[t].className);
-    data->fields.reserve(sealed);
     // Reading members may add traits, so the table is indexed afresh each time.
+    const std::size_t mark = scratch.size();
     for (std::size_t i = 0; i < sealed; ++i) {
         std::string_view name = traits[t].sealed[i];
         if (!charge(name.size())) return false;
         Value v;
         if (!value(v, depth + 1)) return false;
-        data->fields.emplace_back(std::string(name), std::move(v));
+        scratch.emplace_back(std::string(name), std::move(v));
     }
-    if (traits[t].dynamic && !members(data->fields, depth)) return false;
+    if (traits[t].dynamic && !members(depth)) return false;
+    data->fields.reserve(scratch.size() - mark);
+    takeFields(data->fields, mark, scratch.size());
+    scratch.erase(scratch.begin() + static_cast<std::ptrdiff_t>(mark), scratch.end());
     amfbytes::mergeDuplicateFields(data->fields);
     objects[slot] = {rec, true};
     out = std::move(rec);

@@ -1,10 +1,12 @@
 // Big-endian byte writing and bounds-checked reading shared by the AMF0 and AMF3 codecs.
 #pragma once
 
+#include <algorithm>
 #include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <iterator>
 #include <span>
 #include <string>
 #include <string_view>
@@ -76,9 +78,16 @@ struct Reader {
     }
 };
 
+// FNV-1a: names and short strings are what the codecs hash.
+inline std::uint64_t hashBytes(std::string_view s) {
+    std::uint64_t h = 14695981039346656037ull;
+    for (unsigned char c : s) h = (h ^ c) * 1099511628211ull;
+    return h;
+}
+
 struct StringHash {
     using is_transparent = void;
-    std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+    std::size_t operator()(std::string_view s) const { return hashBytes(s); }
 };
 template <typename T>
 using StringMap = std::unordered_map<std::string, T, StringHash, std::equal_to<>>;
@@ -88,37 +97,46 @@ using StringMap = std::unordered_map<std::string, T, StringHash, std::equal_to<>
 inline void mergeDuplicateFields(std::vector<std::pair<std::string, Value>>& fields) {
     const std::size_t n = fields.size();
     if (n < 2) return;
-    std::vector<std::size_t> first(n);
     bool duplicates = false;
-    if (n <= 12) {
-        for (std::size_t i = 0; i < n; ++i) {
-            first[i] = i;
-            for (std::size_t j = 0; j < i; ++j) {
-                if (fields[j].first == fields[i].first) {
-                    first[i] = j;
-                    duplicates = true;
-                    break;
-                }
-            }
-        }
+    if (n <= 8) {
+        for (std::size_t i = 1; i < n && !duplicates; ++i)
+            for (std::size_t j = 0; j < i && !duplicates; ++j)
+                duplicates = fields[i].first == fields[j].first;
     } else {
-        std::unordered_map<std::string_view, std::size_t> seen;
-        seen.reserve(n);
-        for (std::size_t i = 0; i < n; ++i) {
-            auto [it, fresh] = seen.emplace(fields[i].first, i);
-            first[i] = it->second;
-            duplicates |= !fresh;
+        // Open addressing over field indices (+1, so 0 is empty); saves run this per record.
+        std::size_t size = 16;
+        while (size < 2 * n) size *= 2;
+        std::uint32_t onStack[128];
+        std::vector<std::uint32_t> onHeap;
+        std::uint32_t* table = onStack;
+        if (size > std::size(onStack)) {
+            onHeap.resize(size);
+            table = onHeap.data();
+        }
+        std::fill(table, table + size, 0u);
+        for (std::size_t i = 0; i < n && !duplicates; ++i) {
+            std::size_t slot = hashBytes(fields[i].first) & (size - 1);
+            while (table[slot] != 0 && !duplicates) {
+                duplicates = fields[table[slot] - 1].first == fields[i].first;
+                slot = (slot + 1) & (size - 1);
+            }
+            table[slot] = static_cast<std::uint32_t>(i + 1);
         }
     }
     if (!duplicates) return;
+    // Rare: rebuild with a map from name to position.
+    std::unordered_map<std::string_view, std::size_t> position;
     std::vector<std::pair<std::string, Value>> merged;
+    std::vector<std::size_t> target(n);
+    for (std::size_t i = 0; i < n; ++i)
+        target[i] = position.emplace(fields[i].first, i).first->second;
     std::vector<std::size_t> slot(n);
     for (std::size_t i = 0; i < n; ++i) {
-        if (first[i] == i) {
+        if (target[i] == i) {
             slot[i] = merged.size();
             merged.push_back(std::move(fields[i]));
         } else {
-            merged[slot[first[i]]].second = std::move(fields[i].second);
+            merged[slot[target[i]]].second = std::move(fields[i].second);
         }
     }
     fields = std::move(merged);

@@ -173,6 +173,34 @@ TEST(Amf3, RoundTripKeepsStructureOrderHolesAndSharing) {
     EXPECT_FALSE(got->get("squad").same(squad));
 }
 
+TEST(Amf3, ManyStringsAndMembersKeepTheirReferencesApart) {
+    // Enough distinct strings to grow the encoder's table several times.
+    Value strings = Value::list();
+    for (int round = 0; round < 2; ++round)
+        for (int i = 0; i < 300; ++i) strings.push("s" + std::to_string(i));
+    auto bytes = amf3::encode(strings);
+    auto got = amf3::decode(bytes);
+    ASSERT_TRUE(got);
+    EXPECT_EQ(*got, strings);
+    // Header, 300 inline strings, then 300 references (two bytes of index from index 64 on).
+    EXPECT_EQ(bytes.size(), 4u + 300 * 2 + (10 * 2 + 90 * 3 + 200 * 4) + (64 * 2 + 236 * 3));
+
+    // Wide records, with and without a repeated member name.
+    Value wide = Value::record();
+    for (int i = 0; i < 40; ++i) wide.set("f" + std::to_string(i), i);
+    got = amf3::decode(amf3::encode(wide));
+    ASSERT_TRUE(got);
+    EXPECT_EQ(got->keys(), wide.keys());
+    std::string repeated = "0A 0B 01";
+    for (int i = 0; i < 20; ++i)
+        repeated += " 05 'f" + std::to_string(i % 10) + "' 04 " + std::to_string(10 + i);
+    got = amf3::decode(hex(repeated + " 01"));
+    ASSERT_TRUE(got);
+    ASSERT_EQ(got->keys().size(), 10u);
+    EXPECT_EQ(got->keys().front(), "f0");
+    EXPECT_EQ(got->get("f3").num(), 0x23);  // the later value of a repeated name wins
+}
+
 TEST(Amf3, CyclesEncodeAsReferencesAndAreRefusedOnRead) {
     Value self = Value::list();
     self.push(self);
