@@ -43,7 +43,7 @@ class Encoder {
 // Dates read as their number of milliseconds. An array with named members reads as a record
 // (dense entries under "0", "1", ... first, then the named ones). XML, byte arrays, vectors,
 // dictionaries and externalizable objects are refused, as is a reference to an object that
-// is still being read (a cycle).
+// is still being read (a cycle). The input must outlive the decoder.
 class Decoder {
   public:
     explicit Decoder(std::span<const std::uint8_t> in, Limits limits = {});
