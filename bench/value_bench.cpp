@@ -7,7 +7,11 @@ static void BM_DeepCopySquad(benchmark::State& state) {
     wexo::Value squad = wexo::Value::list();
     for (int p = 0; p < 5; ++p) {
         wexo::Value r = wexo::Value::record();
-        for (int f = 0; f < 39; ++f) r.set("f" + std::to_string(f), f * 1.5);
+        for (int f = 0; f < 39; ++f) {
+            std::string key = "f";
+            key += std::to_string(f);
+            r.set(key, f * 1.5);
+        }
         r.set("scyx", wexo::Value::list({"a", "b", "c", "d", "e"}));
         squad.push(r);
     }

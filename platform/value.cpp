@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 #include <limits>
+#include <unordered_map>
 
 namespace wexo {
 
@@ -229,13 +230,13 @@ namespace {
 // Copies keep shared structure (an object referenced twice stays one object), as a
 // serialise-and-read-back copy does.
 struct Copier {
-    std::vector<std::pair<const void*, Value>> seen;
+    std::unordered_map<const void*, Value> seen;
 
     Value copy(const Value& v) {
         if (const auto* items = v.items()) {
             if (auto* hit = find(items)) return *hit;
             Value out = Value::list();
-            seen.emplace_back(items, out);
+            seen.emplace(items, out);
             out.items()->reserve(items->size());
             for (const auto& item : *items) out.items()->push_back(copy(item));
             return out;
@@ -243,7 +244,7 @@ struct Copier {
         if (const auto* rec = v.recordData()) {
             if (auto* hit = find(rec)) return *hit;
             Value out = Value::record();
-            seen.emplace_back(rec, out);
+            seen.emplace(rec, out);
             out.setClassName(rec->className);
             out.recordData()->fields.reserve(rec->fields.size());
             for (const auto& [k, field] : rec->fields)
@@ -254,9 +255,8 @@ struct Copier {
     }
 
     Value* find(const void* p) {
-        for (auto& [key, val] : seen)
-            if (key == p) return &val;
-        return nullptr;
+        auto it = seen.find(p);
+        return it == seen.end() ? nullptr : &it->second;
     }
 };
 
