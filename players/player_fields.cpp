@@ -3,7 +3,11 @@
 
 #include <cmath>
 #include <cstdint>
+#include <optional>
+#include <string>
 
+#include "platform/amf3.h"
+#include "platform/log.h"
 #include "players/heroes.h"
 
 namespace wexo {
@@ -115,7 +119,11 @@ int computePzz(const PlayerFields& f) {
 }
 
 Value cloneRecord(const PlayerFields& f) {
-    // TODO: serialise through amf3::encode/decode once the codec lands on this branch.
+    // Serialise and read back, as a save does.
+    std::string error;
+    std::optional<Value> clone = amf3::decode(amf3::encode(toRecord(f)), &error);
+    if (clone) return *clone;
+    logLine("record clone: " + error);  // our own bytes; never expected
     return toRecord(f).deepCopy();
 }
 

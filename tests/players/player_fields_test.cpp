@@ -7,6 +7,7 @@
 #include <limits>
 #include <set>
 
+#include "platform/log.h"
 #include "players/heroes.h"
 #include "players/roster.h"
 
@@ -66,11 +67,14 @@ TEST(PlayerRecord, KeyedFormKeepsOrderKindsAndTheListHandle) {
 }
 
 TEST(PlayerRecord, CloneAndReadBackAreUnchanged) {
+    std::vector<std::string> logged;
+    auto previous = setLogSink([&](std::string_view l) { logged.emplace_back(l); });
     for (int card : {1, 40, 109, 128, 131, 156}) {
         SCOPED_TRACE(card);
         PlayerFields f = filled(card);
         Value clone = cloneRecord(f);
         EXPECT_EQ(clone, toRecord(f));
+        EXPECT_EQ(clone.keys(), toRecord(f).keys());
         EXPECT_FALSE(clone.get("scyx").same(f.scyx));
         PlayerFields back = fieldsFromRecord(clone);
         EXPECT_EQ(toRecord(back), toRecord(f));
@@ -80,6 +84,8 @@ TEST(PlayerRecord, CloneAndReadBackAreUnchanged) {
         EXPECT_EQ(back.yux, f.yux);
         EXPECT_EQ(back.zhf, f.zhf);
     }
+    setLogSink(previous);
+    EXPECT_TRUE(logged.empty()) << logged.front();  // the clone went through the codec
     // the clone shares nothing with the template it was taken from
     heroOBJ::reset();
     Value clone = cloneRecord(heroOBJ::heroSJ);
