@@ -467,21 +467,18 @@ def build_roster(rng, pools):
     for card, h in zip(cjk_rows, cjk_names):
         rows[card]["namea"] = h
         used.add(h)
-    for card in STORED:
-        if "namea" in rows[card]:
-            continue
+    def fresh_handle():
+        taken = {u.lower() for u in used} | HANDLE_BLACKLIST
         while True:
             h = latin_handle(rng)
-            if 2 <= len(h) <= 14 and h.lower() not in {u.lower() for u in used} | \
-                    HANDLE_BLACKLIST:
-                break
-        rows[card]["namea"] = h
-        used.add(h)
-    while True:
-        handle156 = latin_handle(rng)
-        if 2 <= len(handle156) <= 14 and handle156.lower() not in {u.lower() for u in used} | \
-                HANDLE_BLACKLIST:
-            break
+            if 2 <= len(h) <= 14 and h.lower() not in taken:
+                used.add(h)
+                return h
+
+    for card in STORED:
+        if "namea" not in rows[card]:
+            rows[card]["namea"] = fresh_handle()
+    handle156 = fresh_handle()
 
     # Best heroes -------------------------------------------------------------
     lengths = {card: 5 for card in range(1, 121)}
