@@ -6,6 +6,8 @@
 #include "career/naming.h"
 #include "career/widgets.h"
 #include "platform/art.h"
+#include "players/hero_pools.h"
+#include "players/player_fields.h"
 
 namespace wexo {
 
@@ -20,6 +22,8 @@ void registerGameSymbols() {
 void classLoad(const std::filesystem::path& storeFolder) {
     index::classLoad(storeFolder);
     GAME::classLoad();
+    resetHeroPools();
+    heroOBJ::reset();
 }
 
 DisplayPtr makeRootScreen() { return std::make_shared<index>(); }

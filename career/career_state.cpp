@@ -5,6 +5,7 @@
 #include "platform/events.h"
 #include "platform/log.h"
 #include "platform/settings.h"
+#include "players/player_fields.h"
 
 namespace wexo {
 
@@ -196,7 +197,8 @@ void index::kaishi() {
         Value copy = Value::list();
         if (stored.isList()) {
             for (const auto& rec : *stored.items())
-                if (rec.isRecord()) copy.push(rec.deepCopy());
+                // A damaged record reads start values for what it lacks.
+                if (rec.isRecord()) copy.push(normalizeRecord(rec));
         } else {
             logLine("save: key 'heroarr' has the wrong kind");
         }

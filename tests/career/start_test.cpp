@@ -68,7 +68,7 @@ TEST_F(StartTest, SaveReadBackAfterRestartEqualsWhatWasWritten) {
               {"heroarr", testing::fiveRecords()},     {"herodjArr", Value::list({"白银", "青铜", "钻石", "青铜", "黄金"})},
               {"zhiji", 12.3},      {"dsint", 40},       {"gongzi", 0.7},      {"zdmc", "我的战队名"},
               {"gamedyc", 1},       {"xxArr", Value::list({"消息一", "消息二"})},
-              {"fssl", 1234},       {"zrArr", Value::list({"player2", "player1"})},
+              {"fssl", 1234},       {"zrArr", Value::list({"Zain", "Nys"})},
               {"zdArr", pool},      {"xlcs", 2},         {"zdjf1", 3},         {"zdjf16", 7},
               {"zdjf10", 5},        {"sj", 2},           {"lxcc", 4},          {"lxbc", 0},
               {"scshu", 9},         {"lxcczg", 6},       {"lxbczg", 2},        {"tijs", 1},
@@ -88,7 +88,7 @@ TEST_F(StartTest, SaveReadBackAfterRestartEqualsWhatWasWritten) {
     EXPECT_EQ(index::gamedyc, 1);
     EXPECT_EQ(index::xxArr.size(), 2u);
     EXPECT_EQ(index::fssl, 1234);
-    EXPECT_EQ(index::zrArr.at(0).str(), "player2");
+    EXPECT_EQ(index::zrArr.at(0).str(), "Zain");
     EXPECT_EQ(index::zdArr.size(), 301u);
     EXPECT_TRUE(index::zdArr.at(250).isUndefined()) << "holes survive";
     EXPECT_EQ(index::zdArr.at(300).num(), 17);

@@ -2,6 +2,8 @@
 #include "support/game_driver.h"
 
 #include "game_init.h"
+#include "players/player_fields.h"
+#include "players/roster.h"
 
 namespace wexo::testing {
 
@@ -25,11 +27,10 @@ void GameDriver::launch() {
 
 Value fiveRecords() {
     Value list = Value::list();
-    for (int i = 1; i <= 5; ++i) {
-        Value r = Value::record();
-        r.set("IDa", i);
-        r.set("namea", "player" + std::to_string(i));
-        list.push(r);
+    for (int card = 1; card <= 5; ++card) {
+        PlayerFields f;
+        fillFromRoster(f, card);
+        list.push(toRecord(f));
     }
     return list;
 }

@@ -12,7 +12,7 @@ public:
     void launch();
 };
 
-// Five plain squad records with distinct handles, enough for screens that count players.
+// The squad records of roster cards 1 to 5.
 Value fiveRecords();
 
 }  // namespace wexo::testing
