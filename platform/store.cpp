@@ -5,9 +5,9 @@
 #include <sys/statvfs.h>
 
 #include <cstdint>
-#include <functional>
 #include <ctime>
 #include <exception>
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
