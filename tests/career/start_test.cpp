@@ -239,6 +239,8 @@ TEST_F(StartTest, NamingScreenConfirmsTheFieldsTextAtThatMoment) {
     d.tap("BEGIN.GGB.a2");  // 取消
     EXPECT_EQ(d.find("BEGIN.GGB"), nullptr);
     EXPECT_TRUE(d.visible("BEGIN.qd"));
+    d.tap("BEGIN.zdmc");  // focus again; later taps only edit
+    EXPECT_EQ(d.text("BEGIN.zdmc"), "   ");
     d.stage().backspace();
     d.stage().backspace();
     d.stage().backspace();
