@@ -6,8 +6,10 @@
 #include "career/naming.h"
 #include "career/widgets.h"
 #include "platform/art.h"
+#include "players/hero_card.h"
 #include "players/hero_pools.h"
 #include "players/player_fields.h"
+#include "players/sheet.h"
 
 namespace wexo {
 
@@ -17,6 +19,8 @@ void registerGameSymbols() {
     lib.registerClass<GGB>("GGB");
     lib.registerClass<GGBD>("GGBD");
     lib.registerClass<XIAOX>("XIAOX");
+    lib.registerClass<XUANS>("XUANS");
+    lib.registerClass<HEROSJ>("HEROSJ");
 }
 
 void classLoad(const std::filesystem::path& storeFolder) {
@@ -24,6 +28,7 @@ void classLoad(const std::filesystem::path& storeFolder) {
     GAME::classLoad();
     resetHeroPools();
     heroOBJ::reset();
+    HEROSJ::classLoad();
 }
 
 DisplayPtr makeRootScreen() { return std::make_shared<index>(); }
