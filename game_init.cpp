@@ -6,6 +6,7 @@
 #include "career/naming.h"
 #include "career/widgets.h"
 #include "platform/art.h"
+#include "players/card.h"
 #include "players/hero_card.h"
 #include "players/hero_pools.h"
 #include "players/player_fields.h"
@@ -21,6 +22,8 @@ void registerGameSymbols() {
     lib.registerClass<XIAOX>("XIAOX");
     lib.registerClass<XUANS>("XUANS");
     lib.registerClass<HEROSJ>("HEROSJ");
+    lib.registerClass<ZHK>("ZHK");
+    lib.registerClass<GRZST>("GRZST");
 }
 
 void classLoad(const std::filesystem::path& storeFolder) {
@@ -31,6 +34,8 @@ void classLoad(const std::filesystem::path& storeFolder) {
     HEROSJ::classLoad();
 }
 
-DisplayPtr makeRootScreen() { return std::make_shared<index>(); }
+DisplayPtr makeRootScreen() {
+    return std::make_shared<index>();
+}
 
 }  // namespace wexo

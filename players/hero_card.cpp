@@ -44,7 +44,8 @@ HEROSJ::HEROSJ() : Clip("HEROSJ") {
     gjtext = child<TextField>("gjtext");
     xdltext = child<TextField>("xdltext");
     // A touch anywhere on the card is the card's: callers tell cards apart by the touched one.
-    for (auto* t : {namea.get(), smtext.get(), gjtext.get(), xdltext.get()}) t->mouseEnabled = false;
+    for (auto* t : {namea.get(), smtext.get(), gjtext.get(), xdltext.get()})
+        t->mouseEnabled = false;
     sel();
 }
 

@@ -11,7 +11,7 @@
 namespace wexo {
 
 class HEROSJ : public Clip {
-public:
+  public:
     // ---- the entry of the last successful look-up, shared by every card
     static std::string hero;  // the key of the next look-up
     static int sm;            // life

@@ -10,7 +10,7 @@ namespace wexo {
 namespace {
 
 class HeroCardTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         testing::loadGameArt();
         HEROSJ::classLoad();
@@ -30,7 +30,9 @@ protected:
         std::vector<Value> lists;
     };
     static Snapshot snapshot() {
-        return {HEROSJ::sm, HEROSJ::sh, HEROSJ::xdl,
+        return {HEROSJ::sm,
+                HEROSJ::sh,
+                HEROSJ::xdl,
                 {HEROSJ::jnArr, HEROSJ::jnbdArr, HEROSJ::zbArr, HEROSJ::zsArr, HEROSJ::xsArr,
                  HEROSJ::hpArr}};
     }
