@@ -10,6 +10,7 @@
 #include "players/hero_card.h"
 #include "players/hero_pools.h"
 #include "players/player_fields.h"
+#include "players/purchase.h"
 #include "players/sheet.h"
 
 namespace wexo {
@@ -24,6 +25,7 @@ void registerGameSymbols() {
     lib.registerClass<HEROSJ>("HEROSJ");
     lib.registerClass<ZHK>("ZHK");
     lib.registerClass<GRZST>("GRZST");
+    lib.registerClass<CRD>("CRD");
 }
 
 void classLoad(const std::filesystem::path& storeFolder) {

@@ -54,7 +54,8 @@ void BEGIN::qdFun() {
 
 void BEGIN::shpdFrameHandler() {
     if (m_cleared) qd->visible = !zdmc->text.empty();
-    if (index::heroArr.size() == 5) {
+    // The purchase saves the new career on its own frame; hand over only once it has.
+    if (index::heroArr.size() == 5 && !crd->purchasePending()) {
         removeEventListener(EventType::EnterFrame, "shpdFrameHandler");
         removeFromParent();
         index::gogogo = 1;

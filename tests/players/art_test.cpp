@@ -7,6 +7,7 @@
 #include "platform/art.h"
 #include "players/card.h"
 #include "players/hero_card.h"
+#include "players/purchase.h"
 #include "players/sheet.h"
 #include "support/driver.h"
 
@@ -91,6 +92,7 @@ TEST_F(PlayerArtTest, SymbolsHoldTheNamesTheirClassesBind) {
     EXPECT_NE(std::dynamic_pointer_cast<ZHK>(ArtLibrary::instance().create("ZHK")), nullptr);
     EXPECT_NE(std::dynamic_pointer_cast<GRZST>(ArtLibrary::instance().create("GRZST")), nullptr);
     EXPECT_NE(std::dynamic_pointer_cast<HEROSJ>(ArtLibrary::instance().create("HEROSJ")), nullptr);
+    EXPECT_NE(std::dynamic_pointer_cast<CRD>(ArtLibrary::instance().create("CRD")), nullptr);
 }
 
 TEST_F(PlayerArtTest, MarksAvatarsAndBadgesAreDrawnDistinctly) {
@@ -123,6 +125,8 @@ TEST_F(PlayerArtTest, SheetFillsTheStageAndTakesTheTouchesBelow) {
     EXPECT_EQ(b->h, 720);
     EXPECT_TRUE(sheet.hitsOwn(1, 1));
     EXPECT_TRUE(sheet.hitsOwn(1279, 719));
+    CRD screen;
+    EXPECT_TRUE(screen.hitsOwn(1, 1)) << "the purchase covers the naming screen";
 }
 
 }  // namespace
