@@ -548,3 +548,24 @@ TEST_F(PurchaseTest, NamingScreenWaitsForTheCompletionsSave) {
 
 }  // namespace
 }  // namespace wexo
+
+namespace wexo {
+namespace {
+
+TEST_F(PurchaseTest, NoSixthPurchaseBeforeTheCompletionFrame) {
+    openPurchase();
+    confirmOpening();
+    auto cards = buyableCards();
+    for (std::size_t k = 0; k < 5; ++k) buy(cards[k]);
+    // Same frame, before the completion: a further card opens no sheet and buys nothing.
+    d.tap("BEGIN.CRD.card" + std::to_string((cards[6] - 1) % 10 + 1));
+    EXPECT_FALSE(sheetShown());
+    crd()->gmFun();
+    EXPECT_EQ(index::heroArr.size(), 5u);
+    EXPECT_EQ(crd()->yjrInt, 5);
+    d.frames(1);
+    EXPECT_EQ(index::kksa->get("heroarr").size(), 5u);
+}
+
+}  // namespace
+}  // namespace wexo
