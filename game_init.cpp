@@ -1,8 +1,11 @@
 // Wiring of the game into the platform.
 #include "game_init.h"
 
+#include "career/calendar.h"
+#include "career/fixtures.h"
 #include "career/hub.h"
 #include "career/index.h"
+#include "career/leaderboard.h"
 #include "career/naming.h"
 #include "career/widgets.h"
 #include "platform/art.h"
@@ -12,12 +15,17 @@
 #include "players/player_fields.h"
 #include "players/purchase.h"
 #include "players/sheet.h"
+#include "squad/selfmade.h"
 
 namespace wexo {
 
 void registerGameSymbols() {
     auto& lib = ArtLibrary::instance();
     lib.registerClass<ANN>("ANN");
+    // Buttons drawn by other symbols: the secondary look, the hub's wide main button, and the
+    // betting button whose label comes from the art.
+    for (const char* symbol : {"ANNB", "ANNL", "DCAN"})
+        lib.registerFactory(symbol, [symbol] { return std::make_shared<ANN>(symbol); });
     lib.registerClass<GGB>("GGB");
     lib.registerClass<GGBD>("GGBD");
     lib.registerClass<XIAOX>("XIAOX");
@@ -26,6 +34,12 @@ void registerGameSymbols() {
     lib.registerClass<ZHK>("ZHK");
     lib.registerClass<GRZST>("GRZST");
     lib.registerClass<CRD>("CRD");
+    lib.registerClass<RILI>("RILI");
+    lib.registerClass<RIQI>("RIQI");
+    lib.registerClass<RIZHI>("RIZHI");
+    lib.registerClass<CKSC>("CKSC");
+    lib.registerClass<BLDZ>("BLDZ");
+    lib.registerClass<DUC>("DUC");
 }
 
 void classLoad(const std::filesystem::path& storeFolder) {
@@ -34,6 +48,7 @@ void classLoad(const std::filesystem::path& storeFolder) {
     resetHeroPools();
     heroOBJ::reset();
     HEROSJ::classLoad();
+    ZZDY::classLoad();
 }
 
 DisplayPtr makeRootScreen() {

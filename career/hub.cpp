@@ -1,16 +1,33 @@
-// The hub screen.
+// The hub screen: its staged start, buttons, notices, messages and the screens it opens.
 #include "career/hub.h"
 
+#include "career/calendar.h"
+#include "career/fixtures.h"
 #include "career/index.h"
+#include "career/leaderboard.h"
+#include "platform/services.h"
+#include "platform/settings.h"
+#include "squad/selfmade.h"
 
 namespace wexo {
 
 namespace {
 constexpr const char* kWelcome =
     "你已经正式进入《Torvane》的游戏世界，请点击“新消息”按钮，查看最新信息。";
-}
+constexpr const char* kLineupRefusal =
+    "你还没有一个基本的布阵思路，请先点击“战术布置”按钮布置一个阵容。";
+constexpr const char* kBetNoMoney = "金钱不足5万元，";
+constexpr const char* kSelfMadeNoMoney = "金钱不足5万元，钱不够！";
+constexpr const char* kSelfMadeFee = "将在你的资金中扣除5万元，请慎重决定。";
+constexpr const char* kTrainingNotice =
+    "这次训练将进行到下周日的比赛日，根据下一个对手，请你制定一下训练的目标。训练后将得到升级卡牌，"
+    "你可以使用升级卡牌提升队员能力。";
+constexpr const char* kNoMessages = "没有新的消息";
+constexpr double kMinFunds = 5;
+constexpr long long kSelfMadeFeeTenths = 50;
+}  // namespace
 
-int GAME::newxs = 0;
+RefreshRequest GAME::newxs;
 int GAME::bsjs = 0;
 int GAME::bsjg[9] = {};
 Value GAME::hero1 = Value::list();
@@ -21,18 +38,88 @@ Value GAME::hero5 = Value::list();
 Value GAME::allhero = Value::list();
 
 void GAME::classLoad() {
-    newxs = 0;
+    newxs.reset();
     bsjs = 0;
     for (auto& b : bsjg) b = 0;
 }
 
-GAME::GAME() : Clip("GAME") { ggb = std::make_shared<GGB>(); }
+GAME::GAME() : Clip("GAME") {
+    xlan = child<ANN>("xlan");
+    bzan = child<ANN>("bzan");
+    ryan = child<ANN>("ryan");
+    zhan = child<ANN>("zhan");
+    phb = child<ANN>("phb");
+    xiaoan = child<ANN>("xiaoan");
+    dtms = child<ANN>("dtms");
+    DC = child<ANN>("DC");
+    zzdy = child<ANN>("zzdy");
+    webpk = child<ANN>("webpk");
+    zdmc = child<TextField>("zdmc");
+    fstext = child<TextField>("fstext");
+    zjz = child<TextField>("zjz");
+    gzz = child<TextField>("gzz");
+    xldz = child<TextField>("xldz");
+    zgls = child<TextField>("zgls");
+    zglb = child<TextField>("zglb");
+    zsc = child<TextField>("zsc");
+    riqi = child<RILI>("riqi");
+    zrzhong = child<Clip>("zrzhong");
+    jfb1 = child<Clip>("jfb1");
+    jfb2 = child<Clip>("jfb2");
+    ggb = std::make_shared<GGB>();
+    nxiao = std::make_shared<XIAOX>();
+    nsc = std::make_shared<BLDZ>();
+
+    // 1. As at the end of a refresh: week label, no pending request, the strip if due.
+    newxsFun();
+    // 2.
+    delayedCall(*this, 2, [this] { delayedStart(); });
+    // 3. A preload only; a failing advertising service is no concern of the hub.
+    try {
+        services().ads->requestInterstitial(settings::kInterstitialUnit);
+    } catch (...) {
+    }
+}
 
 GAME::~GAME() = default;
 
+void GAME::delayedStart() {
+    if (services().ads->interstitialReady()) services().ads->showInterstitial();
+    xlan->setLabel("训练");
+    bzan->setLabel("战术布置");
+    ryan->setLabel("查看赛程");
+    zhan->setLabel("转会市场");
+    phb->setLabel("排行榜");
+    xiaoan->setLabel("新消息");
+    dtms->setLabel("SOLO战");
+    zzdy->setLabel("自制队员");
+    webpk->setLabel("网络战队PK");
+    onClick(*dtms, "dtmsFun", [this] { dtmsFun(); });
+    onClick(*DC, "dcFun", [this] { dcFun(); });
+    onClick(*zzdy, "zzdyFun", [this] { zzdyFun(); });
+    onClick(*webpk, "webFun", [this] { webFun(); });
+    addEventListener(EventType::EnterFrame, "shpdFrameHandler", [this] { shpdFrameHandler(); });
+    // The first refresh gives `xlan` its action.
+    delayedCall(*this, 1, [this] { suaxing(); });
+}
+
 void GAME::kai() {
+    onClick(*bzan, "bzFun", [this] { bzFun(); });
+    onClick(*xiaoan, "xiaoFun", [this] { xiaoFun(); });
+    onClick(*ryan, "ryFun", [this] { ryFun(); });
+    onClick(*phb, "phFun", [this] { phFun(); });
+    onClick(*zhan, "zhFun", [this] { zhFun(); });
     if (index::gamedyc == 0) showWelcome();
 }
+
+// A hub off screen (the prepared one, or one a newer hub replaced) leaves the request to the
+// hub on screen.
+void GAME::shpdFrameHandler() {
+    if (!onStage()) return;
+    if (newxs == 1) suaxing();
+}
+
+// ---------------------------------------------------------------- notices
 
 void GAME::showWelcome() {
     showNotice(kWelcome, std::nullopt, "确定", {}, [this] { commonClose(); });
@@ -56,6 +143,138 @@ void GAME::commonClose() {
     closeNotice();
 }
 
-bool GAME::onStageNow() const { return onStage(); }
+void GAME::refuse(std::string text) {
+    showNotice(std::move(text), std::nullopt, "确定", {}, [this] { commonClose(); });
+}
+
+// ---------------------------------------------------------------- the sliding panel
+
+void GAME::slideInPanel(std::string text, double seconds) {
+    nxiao->wz().text = std::move(text);
+    nxiao->x = kOffRight;
+    nxiao->y = kPanelY;
+    addChild(nxiao);
+    tweenTo(*nxiao, seconds, {.x = kPanelX});
+}
+
+// Training week: the notice first; a tap on it opens the training screen.
+void GAME::xlFun() {
+    offClick(*nxiao, "xiaoxFun");
+    slideInPanel(kTrainingNotice, 0.2);
+    onClick(*nxiao, "xlzrFun", [this] { xlzrFun(); });
+}
+
+void GAME::xlzrFun() {
+    // The training screen `XLZR` is built and added to the hub here; it advances the week and
+    // raises the refresh request when it ends.
+    offClick(*nxiao, "xlzrFun");
+    nxiao->removeFromParent();
+}
+
+// Messages: each one leaves the queue only after it was shown and tapped.
+void GAME::xiaoFun() {
+    offClick(*nxiao, "xlzrFun");
+    Value first = index::xxArr.at(0);
+    slideInPanel(first.isString() ? first.str() : kNoMessages, 0.2);
+    onClick(*nxiao, "xiaoxFun", [this] { xiaoxFun(); });
+}
+
+void GAME::xiaoxFun() {
+    nxiao->removeFromParent();
+    // One step per reading: a second tap before the step ran must not remove a message that
+    // was never shown.
+    if (m_messageStep) Runtime::current().cancel(m_messageStep);
+    m_messageStep = delayedCall(*this, 0.5, [this] { nextMessage(); });
+}
+
+void GAME::nextMessage() {
+    m_messageStep = 0;
+    if (index::xxArr.size() == 0) return;
+    index::xxArr.removeAt(0);
+    index::putAndSave("xxArr", index::xxArr);
+    Value first = index::xxArr.at(0);
+    offClick(*nxiao, "xlzrFun");
+    slideInPanel(first.isString() ? first.str() : kNoMessages, 0.5);
+    onClick(*nxiao, "xiaoxFun", [this] { xiaoxFun(); });
+}
+
+// ---------------------------------------------------------------- buttons
+
+void GAME::bsFun() {
+    if (!index::hasKey("zrArr")) {
+        refuse(kLineupRefusal);
+        return;
+    }
+    Value stored = index::read("dsint");
+    index::dsint = stored.present() ? stored.toInt() : 0;
+    // The match screen `BISHAI` is built and added to the hub here, below the board.
+    if (index::dqz < 37) {
+        addChild(nsc);
+        nsc->creat();
+        onClick(*nsc, "bldFun", [this] { nsc->removeFromParent(); });
+    }
+    // The press conference `DUIHUA` is built here and added inside the match screen, under
+    // the board, after `creat` has named the opponent.
+}
+
+void GAME::bzFun() {
+    // The line-up screen `BZMV` is added to the hub here.
+}
+
+void GAME::ryFun() {
+    addChild(std::make_shared<CKSC>());
+}
+
+void GAME::zhFun() {
+    // The transfer market `ZHUI` is added to the hub here.
+}
+
+void GAME::phFun() {
+    addChild(std::make_shared<DUC>());
+}
+
+void GAME::dtmsFun() {
+    // The duel screen `DTMS` is added to the hub here.
+}
+
+void GAME::dcFun() {
+    if (index::zhiji < kMinFunds) {
+        refuse(kBetNoMoney);
+        return;
+    }
+    // The betting screen `DZT` is added to the hub here.
+}
+
+void GAME::zzdyFun() {
+    if (index::zhiji < kMinFunds) {
+        refuse(kSelfMadeNoMoney);
+        return;
+    }
+    showNotice(
+        kSelfMadeFee, "自制选手", "放弃", [this] { zzdyConfirm(); }, [this] { closeNotice(); });
+}
+
+void GAME::zzdyConfirm() {
+    closeNotice();
+    auto screen = std::make_shared<ZZDY>();
+    addChild(screen);
+    ZZDY::mxdj = 40;
+    screen->kaishi();
+    index::zhiji = fromTenths(toTenths(index::zhiji) - kSelfMadeFeeTenths);
+    index::putAndSave("zhiji", index::zhiji);
+}
+
+void GAME::webFun() {
+    if (!index::hasKey("zrArr")) {
+        refuse(kLineupRefusal);
+        return;
+    }
+    // The online lobby `WEBGAME` is added to the hub here.
+}
+
+void GAME::addPlayerStrip() {
+    // The player strip `MYZR` is added to the hub here, and then the placeholder `zrzhong`
+    // is hidden.
+}
 
 }  // namespace wexo

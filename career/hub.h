@@ -1,19 +1,47 @@
-// The hub screen `GAME`: the week, the team's figures, one button per activity and the notices.
+// The hub screen `GAME`: the week, the team's figures, one button per activity, the notices and
+// the season engine that refreshes it.
 #pragma once
 
+#include <cstdint>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "career/widgets.h"
 #include "platform/display.h"
+#include "platform/runtime.h"
 #include "platform/value.h"
 
 namespace wexo {
 
+class BLDZ;
+class RILI;
+
+// The refresh request `newxs`: a screen sets it to 1, the hub clears it a second after it
+// refreshed. Each raise is counted so that a clear scheduled by an earlier refresh never drops
+// a request raised after that refresh ran.
+class RefreshRequest {
+  public:
+    RefreshRequest& operator=(int v) {
+        m_value = v;
+        if (v != 0) ++m_raises;
+        return *this;
+    }
+    operator int() const { return m_value; }
+    std::uint64_t raises() const { return m_raises; }
+    void reset() { m_value = 0, m_raises = 0; }
+
+  private:
+    int m_value = 0;
+    std::uint64_t m_raises = 0;
+};
+
 class GAME : public Clip {
-public:
+  public:
     // ---- class-level hand-over fields, shared by every hub
-    static int newxs;
+    static RefreshRequest newxs;
     static int bsjs;
     static int bsjg[9];  // bsjg[1]..bsjg[8]
     static Value hero1, hero2, hero3, hero4, hero5, allhero;
@@ -22,21 +50,65 @@ public:
     GAME();
     ~GAME() override;
 
+    // ---- children of the art
+    std::shared_ptr<ANN> xlan, bzan, ryan, zhan, phb, xiaoan, dtms, DC, zzdy, webpk;
+    std::shared_ptr<TextField> zdmc, fstext, zjz, gzz, xldz, zgls, zglb, zsc;
+    std::shared_ptr<RILI> riqi;
+    ClipPtr zrzhong;  // placeholder under the player strip
+    ClipPtr jfb1, jfb2;  // the places of the cup and group tables
+
+    // ---- fields of each hub
+    std::shared_ptr<GGB> ggb;      // the one notice popup
+    std::shared_ptr<XIAOX> nxiao;  // the one sliding panel: messages and the training notice
+    std::shared_ptr<BLDZ> nsc;     // the one pairings board
+    int jiazt = 0;                 // 1 once the player strip is scheduled
+
     // Wires the five always-available buttons and shows the welcome notice while it was never
     // closed. Safe to call more than once.
     void kai();
 
-    // The hub's one notice popup and its contract.
-    std::shared_ptr<GGB> ggb;
+    // The notice popup: on top, its text, `a1` hidden (no label) or labelled, `a2` labelled, and
+    // only this notice's actions attached.
     void showNotice(std::string text, std::optional<std::string> a1Label, std::string a2Label,
                     std::function<void()> onA1, std::function<void()> onA2);
     void closeNotice();
     // "确定" of the welcome notice and of the refusals: the welcome notice ends for good.
     void commonClose();
     void showWelcome();
+    void refuse(std::string text);
 
-private:
-    bool onStageNow() const;
+    // ---- buttons
+    void xlFun();    // training week: the training notice
+    void bsFun();    // match week: the match screen, the board and the press conference
+    void bzFun();    // line-up
+    void ryFun();    // season calendar
+    void zhFun();    // transfer market
+    void phFun();    // leaderboard
+    void xiaoFun();  // messages
+    void dtmsFun();  // duel
+    void dcFun();    // betting
+    void zzdyFun();  // self-made player
+    void webFun();   // online mode
+
+    // ---- season engine (season_engine.cpp)
+    void suaxing();
+    void newxsFun();
+
+    // Where the sliding panel rests.
+    static constexpr double kPanelX = 736, kPanelY = 60;
+
+  private:
+    void delayedStart();
+    void shpdFrameHandler();
+    void slideInPanel(std::string text, double seconds);
+    void xiaoxFun();
+    void nextMessage();
+    void xlzrFun();
+    void zzdyConfirm();
+    void addPlayerStrip();
+    void weekStep(bool clearRequest);
+
+    CallId m_messageStep = 0;
 };
 
 }  // namespace wexo

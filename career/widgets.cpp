@@ -24,6 +24,7 @@ void offClick(DisplayObject& obj, std::string_view name) {
 void playSound(std::string_view name) { services().sound->play(name); }
 
 ANN::ANN() : Clip("ANN") {}
+ANN::ANN(std::string_view symbol) : Clip(symbol) {}
 
 GGB::GGB() : Clip("GGB") {}
 GGB::GGB(std::string_view symbol) : Clip(symbol) {}

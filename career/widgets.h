@@ -29,6 +29,8 @@ void playSound(std::string_view name);
 class ANN : public Clip {
 public:
     ANN();
+    // The same button drawn by another symbol (secondary colours, a label from the art).
+    explicit ANN(std::string_view symbol);
     TextField& wz() const { return text("wz"); }
     void setLabel(std::string_view label) { wz().text = std::string(label); }
 };

@@ -256,14 +256,18 @@ TEST_F(StartTest, NamingScreenConfirmsTheFieldsTextAtThatMoment) {
 }
 
 TEST_F(StartTest, FullScreenAdvertisementCycleOfTheNamingScreen) {
+    // The prepared hub is built first (its preload), then the banner.
+    EXPECT_EQ(d.ads.calls, (std::vector<std::string>{"request:wexo-house-interstitial",
+                                                     "init:wexo-house-banner", "banner"}));
     d.ads.ready = true;
     d.ads.failRequests = true;  // a failing preload is ignored
-    tapNewCareer();
+    tapNewCareer();             // the naming screen is built 0.2 s after the tap
+    EXPECT_EQ(d.ads.count("request:wexo-house-interstitial"), 2);
     EXPECT_EQ(d.ads.count("show"), 0);
-    d.advance(2);
-    EXPECT_EQ(d.ads.count("show"), 1);
-    EXPECT_EQ(d.ads.calls.at(0), "init:wexo-house-banner");
-    EXPECT_EQ(d.ads.calls.at(1), "banner");
+    d.advance(1.8);
+    EXPECT_EQ(d.ads.count("show"), 1) << "the prepared hub's, 2 s after it was built";
+    d.advance(0.25);
+    EXPECT_EQ(d.ads.count("show"), 2) << "the naming screen's, 2 s after it was built";
 }
 
 TEST_F(StartTest, QuitDialogExitsOnYesAndReturnsOnNo) {

@@ -1,0 +1,12 @@
+// The leaderboard panel.
+#include "career/leaderboard.h"
+
+namespace wexo {
+
+DUC::DUC() : Clip("DUC") {
+    clo = child<ANN>("clo");
+    clo->setLabel("关闭");
+    onClick(*clo, "cloFun", [this] { removeFromParent(); });
+}
+
+}  // namespace wexo
