@@ -1,12 +1,14 @@
 // Wiring of the game into the platform.
 #include "game_init.h"
 
+#include "career/boards.h"
 #include "career/calendar.h"
 #include "career/fixtures.h"
 #include "career/hub.h"
 #include "career/index.h"
 #include "career/leaderboard.h"
 #include "career/naming.h"
+#include "career/standings.h"
 #include "career/widgets.h"
 #include "platform/art.h"
 #include "players/card.h"
@@ -38,7 +40,10 @@ void registerGameSymbols() {
     lib.registerClass<RIQI>("RIQI");
     lib.registerClass<RIZHI>("RIZHI");
     lib.registerClass<CKSC>("CKSC");
+    lib.registerClass<lspm>("lspm");
+    lib.registerClass<lspmz>("lspmz");
     lib.registerClass<BLDZ>("BLDZ");
+    lib.registerClass<BLDZA>("BLDZA");
     lib.registerClass<DUC>("DUC");
 }
 

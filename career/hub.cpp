@@ -5,6 +5,7 @@
 #include "career/fixtures.h"
 #include "career/index.h"
 #include "career/leaderboard.h"
+#include "career/standings.h"
 #include "platform/services.h"
 #include "platform/settings.h"
 #include "squad/selfmade.h"
@@ -64,8 +65,8 @@ GAME::GAME() : Clip("GAME") {
     zsc = child<TextField>("zsc");
     riqi = child<RILI>("riqi");
     zrzhong = child<Clip>("zrzhong");
-    jfb1 = child<Clip>("jfb1");
-    jfb2 = child<Clip>("jfb2");
+    jfb1 = child<lspm>("jfb1");
+    jfb2 = child<lspmz>("jfb2");
     ggb = std::make_shared<GGB>();
     nxiao = std::make_shared<XIAOX>();
     nsc = std::make_shared<BLDZ>();

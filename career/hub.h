@@ -18,6 +18,8 @@ namespace wexo {
 
 class BLDZ;
 class RILI;
+class lspm;
+class lspmz;
 
 // The refresh request `newxs`: a screen sets it to 1, the hub clears it a second after it
 // refreshed. Each raise is counted so that a clear scheduled by an earlier refresh never drops
@@ -55,7 +57,8 @@ class GAME : public Clip {
     std::shared_ptr<TextField> zdmc, fstext, zjz, gzz, xldz, zgls, zglb, zsc;
     std::shared_ptr<RILI> riqi;
     ClipPtr zrzhong;  // placeholder under the player strip
-    ClipPtr jfb1, jfb2;  // the places of the cup and group tables
+    std::shared_ptr<lspm> jfb1;
+    std::shared_ptr<lspmz> jfb2;
 
     // ---- fields of each hub
     std::shared_ptr<GGB> ggb;      // the one notice popup
@@ -93,6 +96,13 @@ class GAME : public Clip {
     // ---- season engine (season_engine.cpp)
     void suaxing();
     void newxsFun();
+    void scjs();
+    void scjs2();
+    void shengji(int kind);
+    void shengji2(int kind, int place);
+    void tidsFun(int place);
+    void sc1Fun();
+    void tijsFun();
 
     // Where the sliding panel rests.
     static constexpr double kPanelX = 736, kPanelY = 60;
@@ -107,6 +117,9 @@ class GAME : public Clip {
     void zzdyConfirm();
     void addPlayerStrip();
     void weekStep(bool clearRequest);
+    void roundResults();
+    std::vector<std::string> groupTableNames() const;
+    void playoffResult();
 
     CallId m_messageStep = 0;
 };

@@ -1,12 +1,76 @@
-// The season engine of the hub: the weekly refresh of its labels and week type.
+// The season engine of the hub: the weekly refresh, the round's points, the ends of the cup and
+// the group stage, and the playoff's rounds with their prizes.
 #include <string>
 
+#include "career/boards.h"
 #include "career/calendar.h"
+#include "career/fixtures.h"
 #include "career/hub.h"
 #include "career/index.h"
 #include "career/season.h"
+#include "career/standings.h"
 
 namespace wexo {
+
+namespace {
+
+using season::kUserTeam;
+
+constexpr const char* kCupWon =
+    "恭喜你在W2CJ杯中夺冠，夺得冠军奖金10万元，并且增加工资上限2万元。请在“查看赛程”中查看你下一步"
+    "的赛事安排。";
+constexpr const char* kCupOver = "W2CJ杯结束了，请在“查看赛程”中查看你下一步的赛事安排。";
+
+struct PlayoffRound {
+    int dqz;  // the week after the match
+    const char* lost;
+    double prize, wage;  // paid on a loss
+    const char* won;     // followed by the next opponent
+};
+
+constexpr PlayoffRound kPlayoff[] = {
+    {45, "败者组第一轮被淘汰出局，夺得奖金30万元，工资上限增加10万元。", 30, 10,
+     "你在败者组第一轮中晋级，下轮对阵。"},
+    {46, "败者组第二轮被淘汰出局，夺得奖金40万元，工资上限增加15万元。", 40, 15,
+     "你在败者组第二轮中晋级，下轮对阵。"},
+    {47, "败者组第三轮被淘汰出局，夺得奖金50万元，工资上限增加20万元。", 50, 20,
+     "你在败者组第三轮中晋级，下轮对阵。"},
+    {48, "胜者组第一轮被淘汰出局，夺得奖金100万元，工资上限增加25万元。", 100, 25,
+     "你在胜者组第一轮中晋级，下轮对阵。"},
+    {49, "胜者组第二轮被淘汰出局，夺得奖金150万元，工资上限增加30万元。", 150, 30,
+     "你在胜者组第二轮中晋级，下轮对阵。"},
+    {50, "半决赛中被淘汰出局，夺得奖金200万元，工资上限增加35万元。", 200, 35,
+     "你在半决赛中晋级，下轮TI总决赛的对手是。"},
+    {51, "决赛中失利，夺得奖金250万元，工资上限增加40万元。", 250, 40, nullptr},
+};
+constexpr const char* kTitleWon =
+    "恭喜你夺得了TI总决赛的冠军，夺得奖金500万元，工资上限增加50万元。";
+constexpr double kTitlePrize = 500, kTitleWage = 50;
+
+// The opponents of a group place 1..10, first to last, as places of the final group table.
+constexpr int kPlayoffPlaces[11][8] = {
+    {},
+    {5, 4, 3, 2},
+    {5, 4, 3, 1},
+    {6, 5, 4, 2, 1},
+    {6, 5, 3, 2, 1},
+    {7, 6, 4, 3, 2, 1},
+    {7, 5, 4, 3, 2, 1},
+    {10, 6, 5, 4, 3, 2, 1},
+    {9, 6, 5, 4, 3, 2, 1},
+    {8, 6, 5, 4, 3, 2, 1},
+    {7, 6, 5, 4, 3, 2, 1},
+};
+
+std::string key(const char* stem, int k) {
+    return stem + std::to_string(k);
+}
+
+void putPoints(int from, int to) {
+    for (int k = from; k <= to; ++k) index::put(key("zdjf", k), index::zdjf[k]);
+}
+
+}  // namespace
 
 void GAME::suaxing() {
     // 1. Records.
@@ -21,6 +85,22 @@ void GAME::suaxing() {
     } else if (index::sj == 1) {
         jfb2->visible = true;
         jfb1->visible = false;
+    }
+
+    // 3. After the group stage the points start again from nothing.
+    if (index::dqz > 37) {
+        for (int k = 1; k <= 16; ++k) index::zdjf[k] = 0;
+        putPoints(1, 16);
+        index::put("jhspm", index::jhspm);
+        index::save();
+        jfb1->visible = false;
+        jfb2->visible = false;
+    }
+
+    // 4. Only a bet in week 52 takes the week past the season.
+    if (index::dqz >= 53) {
+        index::dqz = 1;
+        riqi->visible = false;
     }
 
     // 5. Week type; exactly one action on the main button.
@@ -48,6 +128,10 @@ void GAME::suaxing() {
     if (auto name = season::nextOpponent(index::dqz, index::tijs, index::tidsArr))
         xldz->text = "下一场对手：" + *name;
 
+    // 8., 9. The hand-over, handled once: each clears `bsjs`.
+    if (bsjs == 1 && index::dqz < 38) roundResults();
+    if (bsjs == 2) playoffResult();
+
     // 10. The request is cleared a second later, unless a newer one was raised meanwhile.
     const std::uint64_t raises = newxs.raises();
     delayedCall(*this, 1, [this, raises] { weekStep(newxs.raises() == raises); });
@@ -63,6 +147,176 @@ void GAME::weekStep(bool clearRequest) {
     if (jiazt == 0 && index::heroArr.size() >= 5) {
         jiazt = 1;
         delayedCall(*this, 0.5, [this] { addPlayerStrip(); });
+    }
+}
+
+void GAME::roundResults() {
+    auto board = std::make_shared<BLDZA>();
+    addChild(board);
+    board->creat();
+    std::weak_ptr<BLDZA> weak = board;
+    onClick(*board, "bldFun", [weak] {
+        if (auto b = weak.lock()) b->removeFromParent();
+    });
+    bsjs = 0;
+
+    const Round* round = fixtures::pointsRound(index::dqz);
+    if (round) {
+        for (std::size_t k = 1; k <= round->pairings.size(); ++k) {
+            const Pairing& p = round->pairings[k - 1];
+            int winner = bsjg[k] == 1 ? p.left : p.right;
+            index::zdjf[winner + 1] += 1;
+        }
+    }
+    putPoints(1, 16);
+    index::save();
+    if (!round) return;
+    // The tables rank themselves on every frame; a second later they show the new points.
+    if (round->week == season::kCupLastWeek) delayedCall(*this, 1, [this] { scjs(); });
+    if (round->week == season::kGroupLastWeek) delayedCall(*this, 1, [this] { scjs2(); });
+}
+
+// The stage-end steps write their keys and flush once at the end, so a crash never leaves a
+// prize paid without its stage or the cup's points carried into the group stage.
+void GAME::scjs() {
+    // The cup table's first name, as its widget shows it.
+    auto rows = standings::cupRows();
+    const std::string first = rows ? rows->front().name : jfb1->name(1);
+    shengji(first == kUserTeam ? 1 : 2);
+    for (int k = 1; k <= 10; ++k) index::zdjf[k] = 0;
+    putPoints(1, 10);
+    index::save();
+}
+
+void GAME::shengji(int kind) {
+    std::string text;
+    if (kind == 1) {
+        text = kCupWon;
+        index::zhiji += 10;
+        index::gongzi += 2;
+        index::sj = 1;
+        index::put("gongzi", index::gongzi);
+        index::put("zhiji", index::zhiji);
+        index::put("sj", index::sj);
+    } else {
+        index::sj = 1;
+        index::put("sj", index::sj);
+        text = kCupOver;
+    }
+    showNotice(std::move(text), std::nullopt, "确定", {}, [this] { sc1Fun(); });
+}
+
+void GAME::scjs2() {
+    auto names = groupTableNames();
+    int place = 0;
+    for (int k = 1; k <= 10 && k <= static_cast<int>(names.size()); ++k)
+        if (names[static_cast<std::size_t>(k - 1)] == kUserTeam) place = k;
+
+    if (place == 1 || place == 2) {
+        shengji2(1, place);
+        tidsFun(place);
+    } else if (place >= 3) {
+        shengji2(2, place);
+        tidsFun(place);
+    } else {
+        shengji(2);
+    }
+    index::save();
+}
+
+// The group table as its widget shows it, from the same ranking; in a later stage the widget
+// keeps the texts it last wrote.
+std::vector<std::string> GAME::groupTableNames() const {
+    std::vector<std::string> names;
+    if (auto rows = standings::groupRows()) {
+        for (const auto& r : *rows) names.push_back(r.name);
+    } else {
+        for (int k = 1; k <= jfb2->rows(); ++k) names.push_back(jfb2->name(k));
+    }
+    return names;
+}
+
+void GAME::shengji2(int kind, int place) {
+    // Read before the stage changes: the table then stops ranking.
+    const auto names = groupTableNames();
+    std::string text;
+    if (kind == 1) {
+        text = "恭喜你在TI小组赛中夺得第" + std::to_string(place) +
+               "名，已经进入胜者组。请在“查看赛程”中查看你下一步的赛事安排。";
+        index::zhiji += 30;
+        index::gongzi += 10;
+        index::sj = 2;
+    } else {
+        text = "恭喜你在TI小组赛中夺得第" + std::to_string(place) +
+               "名，只有第1，2名才能进入胜者，你现在排名为败者组。请在“查看赛程”中查看你下一步的赛"
+               "事安排。";
+        index::zhiji += 10;
+        index::gongzi += 5;
+        index::sj = 3;
+    }
+    index::put("zhiji", index::zhiji);
+    index::put("gongzi", index::gongzi);
+    index::put("sj", index::sj);
+    for (int k = 1; k <= 10; ++k) {
+        auto i = static_cast<std::size_t>(k - 1);
+        index::pm[k] = i < names.size() ? names[i] : std::string();
+        index::put(key("pm", k), index::pm[k]);
+    }
+    showNotice(std::move(text), std::nullopt, "确定", {}, [this] { sc1Fun(); });
+}
+
+void GAME::tidsFun(int place) {
+    if (place < 1 || place > 10) return;
+    if (!index::tidsArr.isList()) index::tidsArr = Value::list();
+    for (int p : kPlayoffPlaces[place]) {
+        if (p == 0) break;
+        index::tidsArr.push(index::pm[p]);
+    }
+    index::jhspm = place;
+    index::put("tidsarr", index::tidsArr);
+    index::put("jhspm", index::jhspm);
+}
+
+void GAME::sc1Fun() {
+    closeNotice();
+}
+
+void GAME::playoffResult() {
+    bsjs = 0;
+    const PlayoffRound* round = nullptr;
+    for (const auto& r : kPlayoff)
+        if (r.dqz == index::dqz) round = &r;
+    if (!round) return;
+    Value next = index::tidsArr.at(0);
+    std::string text;
+    if (bsjg[1] == 0) {
+        text = round->lost;
+        index::zhiji += round->prize;
+        index::gongzi += round->wage;
+        index::tijs = 1;
+    } else if (!round->won) {
+        text = kTitleWon;
+        index::zhiji += kTitlePrize;
+        index::gongzi += kTitleWage;
+        index::tijs = 1;
+    } else {
+        text = std::string(round->won) + (next.isString() ? next.str() : std::string());
+    }
+    index::put("tijs", index::tijs);
+    index::put("gongzi", index::gongzi);
+    index::put("zhiji", index::zhiji);
+    index::save();
+    showNotice(std::move(text), std::nullopt, "确定", {}, [this] { tijsFun(); });
+}
+
+void GAME::tijsFun() {
+    closeNotice();
+    ggb->a1().visible = true;
+    if (index::tijs == 1) {
+        index::tidsArr.clear();
+        index::removeKey("tidsarr");
+        index::dsint = 0;
+        index::putAndSave("dsint", index::dsint);
     }
 }
 

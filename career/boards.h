@@ -1,0 +1,30 @@
+// The results board `BLDZA`: the round just played with its winner marks, and the fans it brings.
+#pragma once
+
+#include <array>
+#include <memory>
+
+#include "career/widgets.h"
+
+namespace wexo {
+
+class BLDZA : public Clip {
+  public:
+    // Adds the winner marks (five in the cup, eight otherwise) and the first-frame step.
+    BLDZA();
+    // Writes the names of the round just played (the week before `dqz`).
+    void creat();
+
+    std::array<ClipPtr, 9> who{};  // who[1]..who[8]; unused slots stay null
+    int marks() const { return m_marks; }
+
+    // Where a mark stands: beside the left or the right team of row k.
+    static double markX(bool left);
+    static double rowY(int k);
+
+  private:
+    void shpdFrameHandler();
+    int m_marks = 0;
+};
+
+}  // namespace wexo

@@ -1,0 +1,83 @@
+// Stand-ins for the match screen's and training's hand-over to the hub.
+#include "support/career_match.h"
+
+#include <string>
+#include <vector>
+
+#include "career/hub.h"
+#include "career/index.h"
+#include "platform/runtime.h"
+
+namespace wexo::testing {
+
+void finishCareerMatch(bool won) {
+    // gameover
+    if (won) {
+        index::zhiji = fromTenths(toTenths(index::zhiji) + 10);
+        index::put("zhiji", index::zhiji);
+    }
+    if (index::dqz > 38 && index::tidsArr.size() > 0) index::tidsArr.removeAt(0);
+    index::put("tidsarr", index::tidsArr);
+    index::dqz += 1;
+    index::put("dqz", index::dqz);
+    index::dsint += 5;
+    index::put("dsint", index::dsint);
+    index::dsArr.clear();
+
+    // guanbiFun
+    GAME::bsjg[1] = won ? 1 : 0;
+    if (won) {
+        index::lxcc += 1;
+        index::scshu += 1;
+        index::lxbc = 0;
+    } else {
+        index::lxbc += 1;
+        index::lxcc = 0;
+    }
+    index::put("scshu", index::scshu);
+    index::put("lxbc", index::lxbc);
+    index::put("lxcc", index::lxcc);
+    if (index::lxcc > index::lxcczg) index::lxcczg = index::lxcc;
+    if (index::lxbc > index::lxbczg) index::lxbczg = index::lxbc;
+    index::put("lxcczg", index::lxcczg);
+    index::put("lxbczg", index::lxbczg);
+    index::save();
+    GAME::bsjs = index::dqz > 38 ? 2 : 1;
+    for (int k = 2; k <= 8; ++k) GAME::bsjg[k] = rng().draw(2) - 1;
+    GAME::newxs = 1;
+}
+
+void finishTraining() {
+    GAME::newxs = 1;
+    if (index::dqz < 52) {
+        index::dqz += 1;
+        index::putAndSave("dqz", index::dqz);
+        return;
+    }
+    index::dqz = 1;
+    index::sj = 0;
+    index::dsint = 0;
+    index::tidsArr = Value::list();
+    for (int k = 1; k <= 16; ++k) index::zdjf[k] = 0;
+    for (int k = 1; k <= 10; ++k) index::pm[k].clear();
+    index::tijs = 0;
+    index::jhspm = 0;
+    index::put("tidsarr", index::tidsArr);
+    for (int k = 1; k <= 12; ++k) index::put("zdjf" + std::to_string(k), 0);
+    for (int k = 1; k <= 10; ++k) index::put("pm" + std::to_string(k), "");
+    index::put("dsint", index::dsint);
+    index::put("sj", index::sj);
+    index::put("dqz", index::dqz);
+    index::put("tijs", index::tijs);
+    index::put("jhspm", index::jhspm);
+    index::save();
+}
+
+void scriptRound(const std::array<int, 7>& others, int fans) {
+    std::vector<double> values;
+    for (int v : others) values.push_back(v == 1 ? 0.75 : 0.25);
+    values.push_back((fans - 0.5) / 500.0);
+    rng().script(std::move(values));
+}
+
+}  // namespace wexo::testing
