@@ -10,6 +10,7 @@
 #include "players/hero_card.h"
 #include "players/hero_pools.h"
 #include "players/player_fields.h"
+#include "squad/selfmade.h"
 #include "players/purchase.h"
 #include "players/sheet.h"
 
@@ -33,6 +34,7 @@ void classLoad(const std::filesystem::path& storeFolder) {
     GAME::classLoad();
     resetHeroPools();
     heroOBJ::reset();
+    ZZDY::classLoad();
     HEROSJ::classLoad();
 }
 
