@@ -15,9 +15,9 @@
 #include "players/hero_card.h"
 #include "players/hero_pools.h"
 #include "players/player_fields.h"
+#include "squad/selfmade.h"
 #include "players/purchase.h"
 #include "players/sheet.h"
-#include "squad/selfmade.h"
 
 namespace wexo {
 
@@ -52,8 +52,8 @@ void classLoad(const std::filesystem::path& storeFolder) {
     GAME::classLoad();
     resetHeroPools();
     heroOBJ::reset();
-    HEROSJ::classLoad();
     ZZDY::classLoad();
+    HEROSJ::classLoad();
 }
 
 DisplayPtr makeRootScreen() {
