@@ -155,6 +155,22 @@ TEST_F(HubTest, TrainingNoticeSlidesInAndItsTapClosesIt) {
     EXPECT_EQ(d.find("GAME.XIAOX"), nullptr);
 }
 
+TEST_F(HubTest, ThePanelCarriesOnlyTheActionOfItsCurrentUse) {
+    saveCareer({{"xxArr", Value::list({"消息一"})}});
+    continueIntoHub();
+    startUp();
+    d.tap("GAME.xlan");  // the training notice
+    hub().xiaoFun();     // the messages reuse the panel before it was tapped
+    EXPECT_EQ(d.text("GAME.XIAOX.wz"), "消息一");
+    EXPECT_FALSE(hub().nxiao->hasEventListener(EventType::Click, "xlzrFun"));
+    hub().xlFun();  // and the other way round
+    EXPECT_EQ(d.text("GAME.XIAOX.wz"), kTrainingNotice);
+    EXPECT_FALSE(hub().nxiao->hasEventListener(EventType::Click, "xiaoxFun"));
+    d.tap("GAME.XIAOX");
+    d.advance(1);
+    EXPECT_EQ(index::xxArr.size(), 1u) << "closing the training notice reads no message";
+}
+
 struct FundsCase {
     double funds;
     bool allowed;
