@@ -11,6 +11,7 @@
 #include "players/hero_pools.h"
 #include "players/player_fields.h"
 #include "squad/selfmade.h"
+#include "squad/training.h"
 #include "players/purchase.h"
 #include "players/sheet.h"
 
@@ -27,6 +28,12 @@ void registerGameSymbols() {
     lib.registerClass<ZHK>("ZHK");
     lib.registerClass<GRZST>("GRZST");
     lib.registerClass<CRD>("CRD");
+    lib.registerClass<XLZR>("XLZR");
+    lib.registerClass<SJKP>("SJKP");
+    lib.registerClass<SJCK>("SJCK");
+    lib.registerClass<SJTIAO>("SJTIAO");
+    lib.registerClass<SJJT>("SJJT");
+    lib.registerClass<JJJT>("JJJT");
 }
 
 void classLoad(const std::filesystem::path& storeFolder) {
@@ -35,6 +42,7 @@ void classLoad(const std::filesystem::path& storeFolder) {
     resetHeroPools();
     heroOBJ::reset();
     ZZDY::classLoad();
+    XLZR::classLoad();
     HEROSJ::classLoad();
 }
 
