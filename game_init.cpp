@@ -16,6 +16,7 @@
 #include "players/hero_pools.h"
 #include "players/player_fields.h"
 #include "squad/selfmade.h"
+#include "squad/training.h"
 #include "players/purchase.h"
 #include "players/sheet.h"
 
@@ -45,6 +46,12 @@ void registerGameSymbols() {
     lib.registerClass<BLDZ>("BLDZ");
     lib.registerClass<BLDZA>("BLDZA");
     lib.registerClass<DUC>("DUC");
+    lib.registerClass<XLZR>("XLZR");
+    lib.registerClass<SJKP>("SJKP");
+    lib.registerClass<SJCK>("SJCK");
+    lib.registerClass<SJTIAO>("SJTIAO");
+    lib.registerClass<SJJT>("SJJT");
+    lib.registerClass<JJJT>("JJJT");
 }
 
 void classLoad(const std::filesystem::path& storeFolder) {
@@ -53,6 +60,7 @@ void classLoad(const std::filesystem::path& storeFolder) {
     resetHeroPools();
     heroOBJ::reset();
     ZZDY::classLoad();
+    XLZR::classLoad();
     HEROSJ::classLoad();
 }
 

@@ -9,6 +9,7 @@
 #include "platform/services.h"
 #include "platform/settings.h"
 #include "squad/selfmade.h"
+#include "squad/training.h"
 
 namespace wexo {
 
@@ -166,10 +167,10 @@ void GAME::xlFun() {
 }
 
 void GAME::xlzrFun() {
-    // The training screen `XLZR` is built and added to the hub here; it advances the week and
-    // raises the refresh request when it ends.
+    // Training advances the week and raises the refresh request when it ends.
     offClick(*nxiao, "xlzrFun");
     nxiao->removeFromParent();
+    addChild(std::make_shared<XLZR>());
 }
 
 // Messages: each one leaves the queue only after it was shown and tapped.

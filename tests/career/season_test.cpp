@@ -12,6 +12,7 @@
 #include "career/hub.h"
 #include "career/index.h"
 #include "career/standings.h"
+#include "squad/training.h"
 #include "support/career_match.h"
 #include "support/game_driver.h"
 
@@ -198,7 +199,9 @@ class SeasonTest : public ::testing::Test {
         d.tap("GAME.xlan");
         ASSERT_TRUE(d.visible("GAME.XIAOX")) << "week " << week;
         d.tap("GAME.XIAOX");
-        testing::finishTraining();
+        auto* training = d.get<XLZR>("GAME.XLZR");
+        ASSERT_NE(training, nullptr) << "week " << week;
+        training->jiesFun();
         d.frames(1);
         EXPECT_EQ(d.find("GAME.BLDZA"), nullptr) << "a training's end shows no board";
         EXPECT_EQ(notice(), "");

@@ -7,6 +7,7 @@
 #include "career/hub.h"
 #include "career/index.h"
 #include "platform/runtime.h"
+#include "squad/training.h"
 
 namespace wexo::testing {
 
@@ -48,29 +49,9 @@ void finishCareerMatch(bool won) {
 }
 
 void finishTraining() {
-    GAME::newxs = 1;
-    if (index::dqz < 52) {
-        index::dqz += 1;
-        index::putAndSave("dqz", index::dqz);
-        return;
-    }
-    index::dqz = 1;
-    index::sj = 0;
-    index::dsint = 0;
-    index::tidsArr = Value::list();
-    for (int k = 1; k <= 16; ++k) index::zdjf[k] = 0;
-    for (int k = 1; k <= 10; ++k) index::pm[k].clear();
-    index::tijs = 0;
-    index::jhspm = 0;
-    index::put("tidsarr", index::tidsArr);
-    for (int k = 1; k <= 12; ++k) index::put("zdjf" + std::to_string(k), 0);
-    for (int k = 1; k <= 10; ++k) index::put("pm" + std::to_string(k), "");
-    index::put("dsint", index::dsint);
-    index::put("sj", index::sj);
-    index::put("dqz", index::dqz);
-    index::put("tijs", index::tijs);
-    index::put("jhspm", index::jhspm);
-    index::save();
+    // The training screen's own end, so the week's end is exactly what a real training does.
+    auto training = std::make_shared<XLZR>();
+    training->jiesFun();
 }
 
 void scriptRound(const std::array<int, 7>& others, int fans) {
