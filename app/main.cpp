@@ -1,7 +1,6 @@
 // The game's program: starts SDL and the services, builds the root screen, runs the 30 fps loop.
 #include <SDL.h>
 
-#include <chrono>
 #include <cstdio>
 #include <exception>
 #include <filesystem>
@@ -13,9 +12,8 @@
 #include "platform/events.h"
 #include "platform/log.h"
 #include "platform/runtime.h"
-#include "platform/sdl/frame_clock.h"
+#include "platform/sdl/frame_loop.h"
 #include "platform/sdl/house_ads.h"
-#include "platform/sdl/input.h"
 #include "platform/sdl/native.h"
 #include "platform/sdl/sound.h"
 #include "platform/sdl/text.h"
@@ -40,11 +38,6 @@ int fail(int code, const std::string& message) {
         SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, settings::kGameTitle, message.c_str(),
                                  nullptr);
     return code;
-}
-
-std::int64_t nowMicros() {
-    using namespace std::chrono;
-    return duration_cast<microseconds>(steady_clock::now().time_since_epoch()).count();
 }
 
 // The assets beside the program when it has a copy, else those of the source tree.
@@ -94,7 +87,6 @@ int runGame(const sdl::FontFile& font, const std::int64_t startedAt) {
     // also when an error ends the loop.
     struct Teardown {
         ~Teardown() {
-            Runtime::current().setRenderHook({});
             Application::instance().reset();
             Runtime::reset(settings::kFramesPerSecond);
             installServices(nullptr, nullptr, nullptr);
@@ -104,91 +96,13 @@ int runGame(const sdl::FontFile& font, const std::int64_t startedAt) {
     auto stage = std::make_shared<Stage>(settings::kStageWidth, settings::kStageHeight);
     stage->addChild(makeRootScreen());
 
-    sdl::InputRouter input(*stage);
-    sdl::TextInputSwitch textInput;
-    std::vector<const DisplayObject*> overlays;
-    bool drawThisStep = true;
-    bool drawn = false;
-    Runtime::current().setRenderHook([&] {
-        if (!drawThisStep) return;
-        overlays.clear();
-        if (ads.banner()) overlays.push_back(ads.banner());
-        window.draw(*stage, overlays);
-        drawn = true;
-    });
-
-    sdl::FrameClock clock(settings::kFramesPerSecond, 4);
-    clock.start(nowMicros());
-    Runtime::current().step();  // the first frame at once
-    window.present();
-    logLine("first frame after " + std::to_string((nowMicros() - startedAt) / 1000) + " ms");
-
-    int exitCode = 0;
-    bool running = true;
-    bool redraw = false;
-    while (running) {
-        SDL_Event e;
-        const auto wait = static_cast<int>(clock.microsUntilNext(nowMicros()) / 1000);
-        bool have = wait > 0 ? SDL_WaitEventTimeout(&e, wait) : SDL_PollEvent(&e);
-        while (have && running) {
-            input.setCovered(ads.banner() ? std::optional<Rect>(sdl::HouseAds::bannerRect())
-                                          : std::nullopt);
-            switch (input.handle(e, window.viewSize())) {
-                case sdl::InputAction::Quit:
-                    running = false;
-                    break;
-                case sdl::InputAction::ToggleFullscreen:
-                    window.toggleFullscreen();
-                    break;
-                case sdl::InputAction::None:
-                    break;
-            }
-            if (e.type == SDL_TEXTEDITING_EXT) SDL_free(e.editExt.text);
-            if (e.type == SDL_RENDER_TARGETS_RESET || e.type == SDL_RENDER_DEVICE_RESET) {
-                window.scene().dropCaches();
-                redraw = true;
-            }
-            if (e.type == SDL_WINDOWEVENT && (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
-                                              e.window.event == SDL_WINDOWEVENT_EXPOSED))
-                redraw = true;
-            if (auto code = native.exitRequested()) {
-                exitCode = *code;
-                running = false;
-            }
-            have = running && SDL_PollEvent(&e);
-        }
-        if (!running) break;
-
-        const int frames = clock.due(nowMicros());
-        drawn = false;
-        for (int i = 0; i < frames && running; ++i) {
-            drawThisStep = i + 1 == frames;
-            Runtime::current().step();
-            if (auto code = native.exitRequested()) {
-                exitCode = *code;
-                running = false;
-            }
-        }
-        if (!running) break;
-        if (!drawn && redraw) {
-            overlays.clear();
-            if (ads.banner()) overlays.push_back(ads.banner());
-            window.draw(*stage, overlays);
-            drawn = true;
-        }
-        if (drawn) {
-            window.present();
-            redraw = false;
-        }
-        textInput.update(*stage, window.viewSize());
-    }
-    return exitCode;
+    return sdl::runFrameLoop(window, *stage, ads, native, startedAt);
 }
 
 }  // namespace
 
 int main(int, char**) {
-    const std::int64_t startedAt = nowMicros();
+    const std::int64_t startedAt = sdl::steadyMicros();
     SDL_SetHint(SDL_HINT_IME_SHOW_UI, "1");
     SDL_SetHint(SDL_HINT_IME_SUPPORT_EXTENDED_TEXT, "1");
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
@@ -198,6 +112,14 @@ int main(int, char**) {
         std::string why = SDL_GetError();
         return fail(kNoDisplay,
                     "cannot start: no display to open the game's window on (" + why + ").");
+    }
+    // Without a display SDL may fall back to drawing nowhere; a game nobody sees is no use.
+    const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+    if (driver == "offscreen" || driver == "dummy") {
+        SDL_Quit();
+        return fail(kNoDisplay,
+                    "cannot start: no display to open the game's window on (only SDL's '" + driver +
+                        "' video driver is available).");
     }
     int code = 0;
     try {

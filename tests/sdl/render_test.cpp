@@ -11,6 +11,8 @@
 #include <filesystem>
 #include <set>
 
+#include "platform/art.h"
+#include "platform/runtime.h"
 #include "platform/sdl/house_ads.h"
 #include "platform/sdl/screenshot.h"
 #include "sdl_env.h"
@@ -31,6 +33,15 @@ int channelGap(Color a, Color b) {
     return ::testing::AssertionFailure()
            << "got (" << int(got.r) << "," << int(got.g) << "," << int(got.b) << "), want ("
            << int(want.r) << "," << int(want.g) << "," << int(want.b) << ")";
+}
+
+// Pixels close to a colour inside a box of the canvas.
+int countNear(const SoftwareCanvas& c, Rect box, Color want, int tolerance) {
+    int n = 0;
+    for (int y = int(box.y); y < int(box.y + box.h); ++y)
+        for (int x = int(box.x); x < int(box.x + box.w); ++x)
+            if (channelGap(c.pixel(x, y), want) <= tolerance) ++n;
+    return n;
 }
 
 class Render : public ::testing::Test {
@@ -230,6 +241,83 @@ TEST_F(Render, TheBannerIsDrawnAboveEverything) {
     EXPECT_TRUE(near(canvas->pixel(480 + 160, 672), {255, 255, 255}));
 }
 
+TEST_F(Render, ImagesComeFromTheArtFolderAndTakeTheFilter) {
+    testing::TempDir dir;
+    std::filesystem::create_directories(dir.path() / "art");
+    SdlPtr<SDL_Surface> red(SDL_CreateRGBSurfaceWithFormat(0, 4, 4, 32, SDL_PIXELFORMAT_ARGB8888));
+    SDL_FillRect(red.get(), nullptr, SDL_MapRGBA(red->format, 255, 0, 0, 255));
+    ASSERT_EQ(IMG_SavePNG(red.get(), (dir.path() / "art" / "red.png").c_str()), 0);
+    auto& lib = ArtLibrary::instance();
+    lib.loadDirectory(dir.path() / "art");  // no symbols, only where the art lives
+
+    auto plain = std::make_shared<Clip>();
+    Shape pic;
+    pic.type = Shape::Type::Image;
+    pic.image = "red.png";
+    pic.x = 100, pic.y = 100, pic.w = 40, pic.h = 40;  // scaled up from 4x4
+    Shape missing = pic;
+    missing.image = "no-such.png";
+    missing.x = 300;
+    plain->extraShapes = {pic, missing};
+    stage->addChild(plain);
+    auto greyed = std::make_shared<Clip>();
+    pic.x = 200;
+    greyed->extraShapes = {pic};
+    greyed->filters.push_back(ColorMatrix::fromSaturationBrightness(0, 0));
+    stage->addChild(greyed);
+    canvas->render(*stage, false);
+    lib.clear();
+
+    EXPECT_TRUE(near(canvas->pixel(138, 138), {255, 0, 0}));
+    EXPECT_TRUE(near(canvas->pixel(238, 138), {79, 79, 79}));
+    EXPECT_TRUE(near(canvas->pixel(320, 120), SceneRenderer::kStageBackground));
+}
+
+TEST(FieldText, ShowsTheCompositionAfterTheTextAndACaretWhileFocused) {
+    if (!cjkFont()) GTEST_SKIP() << kMissingFontHelp;
+    Runtime::reset(30);  // frame 0: the caret's on phase
+    auto stage = makeStage();
+    auto field = std::make_shared<TextField>();
+    field->x = 100, field->y = 100, field->width = 400, field->height = 40;
+    field->editable = true;
+    field->text = "战队";  // two characters of 22: about 44 wide
+    stage->addChild(field);
+    SoftwareCanvas canvas(1280, 720);
+    const Color white{0xF5, 0xF7, 0xFA};
+    const Rect committed{100, 100, 46, 40}, after{146, 100, 120, 40};
+
+    canvas.render(*stage, false);
+    EXPECT_GT(countNear(canvas, committed, white, 60), 40);
+    EXPECT_EQ(countNear(canvas, after, white, 200), 0) << "nothing after the text";
+
+    stage->setFocus(field.get());
+    stage->textComposition("ming");
+    canvas.render(*stage, false);
+    EXPECT_GT(countNear(canvas, committed, white, 60), 40);
+    // The composition: underlined, and above the line dimmer than the text.
+    int underline = -1;
+    for (int y = 100; y < 140 && underline < 0; ++y) {
+        int run = 0, longest = 0;
+        for (int x = 146; x < 200; ++x) {
+            run = channelGap(canvas.pixel(x, y), white) <= 20 ? run + 1 : 0;
+            longest = std::max(longest, run);
+        }
+        if (longest >= 30) underline = y;
+    }
+    ASSERT_GT(underline, 110) << "an underline below the composition";
+    const Rect glyphs{146, 100, 44, double(underline - 1 - 100)};
+    EXPECT_GT(countNear(canvas, glyphs, white, 120), 40) << "the composition is drawn";
+    EXPECT_EQ(countNear(canvas, glyphs, white, 20), 0) << "in a lighter shade than the text";
+
+    stage->textInput("名");  // committed: back to one colour, the caret after it
+    canvas.render(*stage, false);
+    EXPECT_GT(countNear(canvas, {146, 100, 24, 40}, white, 60), 20);
+    int caret = 0;
+    for (int y = 100; y < 140; ++y)
+        for (int x = 167; x < 175; ++x) caret += channelGap(canvas.pixel(x, y), white) <= 20;
+    EXPECT_GT(caret, 15) << "a caret after the last character";
+}
+
 TEST(Letterbox, BarsAreBlackAndTheSceneStaysInsideTheStage) {
     auto stage = makeStage();
     auto clip = std::make_shared<Clip>();
@@ -246,15 +334,6 @@ TEST(Letterbox, BarsAreBlackAndTheSceneStaysInsideTheStage) {
     SoftwareCanvas tiny(1, 1, std::nullopt);  // under a pixel high: bars only, no crash
     tiny.render(*stage, true);
     EXPECT_TRUE(near(tiny.pixel(0, 0), {0, 0, 0}));
-}
-
-// Pixels close to a colour inside a box of the canvas.
-int countNear(const SoftwareCanvas& c, Rect box, Color want, int tolerance) {
-    int n = 0;
-    for (int y = int(box.y); y < int(box.y + box.h); ++y)
-        for (int x = int(box.x); x < int(box.x + box.w); ++x)
-            if (channelGap(c.pixel(x, y), want) <= tolerance) ++n;
-    return n;
 }
 
 TEST(Screenshot, ShowsChineseTextInItsBox) {
