@@ -1,4 +1,4 @@
-// Draws the scene through an SDL renderer: shapes as rects and triangles, text, images.
+// Draws the scene through an SDL renderer: rectangles, cached shape sprites, text, images.
 #include "platform/sdl/renderer.h"
 
 #include <SDL_image.h>
