@@ -1,6 +1,7 @@
 // Frame cost of the renderer on a busy scene (SDL's software renderer), cold start, peak memory.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -78,7 +79,13 @@ void BM_BusyFrame(benchmark::State& state) {
     for (auto _ : state) canvas.render(*stage, true);
     state.counters["text blocks rendered"] = double(canvas.scene().text().stats().rendered);
 }
+// The least of the repetitions: the figure least disturbed by whatever else the machine runs.
+double least(const std::vector<double>& v) {
+    return *std::min_element(v.begin(), v.end());
+}
+
 BENCHMARK(BM_BusyFrame)
+    ->ComputeStatistics("min", least)
     ->Args({1280, 720})
     ->Args({1920, 1080})
     ->Args({2560, 1440})
@@ -96,7 +103,7 @@ void BM_BusyFrameChangingText(benchmark::State& state) {
         canvas.render(*stage, true);
     }
 }
-BENCHMARK(BM_BusyFrameChangingText)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BusyFrameChangingText)->ComputeStatistics("min", least)->Unit(benchmark::kMillisecond);
 
 long peakRssKb() {
     std::ifstream status("/proc/self/status");
