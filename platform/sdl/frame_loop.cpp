@@ -1,0 +1,86 @@
+// The game window's frame loop.
+#include "platform/sdl/frame_loop.h"
+
+#include <chrono>
+#include <string>
+#include <vector>
+
+#include "platform/log.h"
+#include "platform/runtime.h"
+#include "platform/sdl/frame_clock.h"
+#include "platform/sdl/input.h"
+#include "platform/settings.h"
+
+namespace wexo::sdl {
+
+std::int64_t steadyMicros() {
+    using namespace std::chrono;
+    return duration_cast<microseconds>(steady_clock::now().time_since_epoch()).count();
+}
+
+int runFrameLoop(GameWindow& window, Stage& stage, const HouseAds& ads, const SdlNative& native,
+                 std::int64_t startedAt) {
+    InputRouter input(stage);
+    TextInputSwitch textInput;
+    std::vector<const DisplayObject*> overlays;
+    bool drawn = false;
+    auto draw = [&] {
+        overlays.clear();
+        if (ads.banner()) overlays.push_back(ads.banner());
+        window.draw(stage, overlays);
+        drawn = true;
+    };
+    // The runtime draws at the end of its step; when it catches up, only the last step draws.
+    bool drawThisStep = true;
+    Runtime::current().setRenderHook([&] {
+        if (drawThisStep) draw();
+    });
+    struct Unhook {
+        ~Unhook() { Runtime::current().setRenderHook({}); }
+    } unhook;
+
+    FrameClock clock(settings::kFramesPerSecond, 4);
+    clock.start(steadyMicros());
+    Runtime::current().step();  // the first frame at once
+    window.present();
+    logLine("first frame after " + std::to_string((steadyMicros() - startedAt) / 1000) + " ms");
+
+    bool redraw = false;
+    while (true) {
+        SDL_Event e;
+        const auto wait = static_cast<int>(clock.microsUntilNext(steadyMicros()) / 1000);
+        bool have = wait > 0 ? SDL_WaitEventTimeout(&e, wait) : SDL_PollEvent(&e);
+        for (; have; have = SDL_PollEvent(&e)) {
+            input.setCovered(ads.banner() ? std::optional<Rect>(HouseAds::bannerRect())
+                                          : std::nullopt);
+            const InputAction action = input.handle(e, window.viewSize());
+            if (e.type == SDL_TEXTEDITING_EXT) SDL_free(e.editExt.text);
+            if (action == InputAction::Quit) return 0;
+            if (action == InputAction::ToggleFullscreen) window.toggleFullscreen();
+            if (auto code = native.exitRequested()) return *code;
+            if (e.type == SDL_RENDER_TARGETS_RESET || e.type == SDL_RENDER_DEVICE_RESET) {
+                window.scene().dropCaches();
+                redraw = true;
+            }
+            if (e.type == SDL_WINDOWEVENT && (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
+                                              e.window.event == SDL_WINDOWEVENT_EXPOSED))
+                redraw = true;
+        }
+
+        const int frames = clock.due(steadyMicros());
+        drawn = false;
+        for (int i = 0; i < frames; ++i) {
+            drawThisStep = i + 1 == frames;
+            Runtime::current().step();
+            if (auto code = native.exitRequested()) return *code;
+        }
+        if (!drawn && redraw) draw();
+        if (drawn) {
+            window.present();
+            redraw = false;
+        }
+        textInput.update(stage, window.viewSize());
+    }
+}
+
+}  // namespace wexo::sdl

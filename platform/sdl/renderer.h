@@ -1,0 +1,118 @@
+// Draws the scene: clips' shapes, images and text, with alpha, scales and colour filters.
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <list>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/display.h"
+#include "platform/sdl/sdl_ptr.h"
+#include "platform/sdl/text.h"
+#include "platform/sdl/viewport.h"
+
+namespace wexo::sdl {
+
+// Solid shapes in output pixels. Straight parts are rectangles on whole pixels; curves,
+// slants and small round boxes are sprites: pictures of the shape in its colours with each
+// pixel's coverage in its alpha, made once per look and then only copied. The opacity of the
+// tree is the sprite's alpha modulation, so a fade makes no new sprites. (Colours are part of
+// the sprite rather than a tint: SDL's software renderer copies a tinted texture several
+// times slower than a plain one.)
+class Painter {
+  public:
+    explicit Painter(SDL_Renderer* r) : m_r(r) {}
+    // The opacity of what follows: the alpha multiplied down the tree.
+    void setOpacity(double opacity);
+    void fillRect(double x, double y, double w, double h, SDL_Color c);
+    void strokeRect(double x, double y, double w, double h, double width, SDL_Color c);
+    // A rectangle with round corners: its fill, its stroke or both (null: none).
+    void roundRect(double x, double y, double w, double h, double r, const SDL_Color* fill,
+                   const SDL_Color* stroke, double strokeWidth);
+    void ellipse(double cx, double cy, double rx, double ry, const SDL_Color* fill,
+                 const SDL_Color* stroke, double strokeWidth);
+    void line(Point a, Point b, double width, SDL_Color c);
+    void polygon(const std::vector<Point>& pts, SDL_Color c);
+    void clear();
+
+    std::size_t spriteCount() const { return m_sprites.size(); }
+    // Larger round boxes are drawn in parts: the body as rectangles, corners as sprites.
+    static constexpr int kSpriteArea = 160 * 160;
+    static constexpr std::size_t kMaxSprites = 512;
+    static constexpr std::size_t kMaxSpriteBytes = std::size_t(24) << 20;
+
+  private:
+    struct Sprite {
+        std::string key;
+        SdlPtr<SDL_Texture> texture;
+        int w = 0, h = 0;
+        std::size_t bytes = 0;
+    };
+    // Each pixel's colour, alpha included.
+    using Painting = std::function<SDL_Color(int, int)>;
+    // The sprite under `key`, painted on first use.
+    const Sprite* sprite(std::string key, int w, int h, const Painting& paint);
+    void blit(const Sprite& s, SDL_Rect src, int x, int y);
+    // A disc or ring sprite of whole-pixel radius, a quarter at each corner of a box.
+    void corners(const Sprite& s, int radius, int x0, int y0, int x1, int y1);
+    void fill(const SDL_Rect* rects, int n, SDL_Color c);
+
+    SDL_Renderer* m_r;
+    Uint8 m_opacity = 255;
+    std::list<Sprite> m_sprites;  // most recently used first
+    std::unordered_map<std::string, std::list<Sprite>::iterator> m_index;
+    std::size_t m_bytes = 0;
+};
+
+class SceneRenderer {
+  public:
+    SceneRenderer(SDL_Renderer* renderer, std::optional<FontFile> font);
+    ~SceneRenderer();
+    SceneRenderer(const SceneRenderer&) = delete;
+    SceneRenderer& operator=(const SceneRenderer&) = delete;
+
+    // Clears the output to black bars, fills the stage with its background and draws the
+    // stage's children, then the overlays on top; nothing leaves the stage's box.
+    void render(const Stage& stage, const std::vector<const DisplayObject*>& overlays = {});
+    // The same into a letterbox chosen by the caller.
+    void render(const Stage& stage, const Letterbox& box,
+                const std::vector<const DisplayObject*>& overlays);
+    TextRenderer& text() { return m_text; }
+    // Drops textures (after the renderer lost them).
+    void dropCaches();
+
+    static constexpr Color kStageBackground{0x14, 0x1A, 0x29, 255};
+
+  private:
+    struct State;
+    static bool coversStage(const Stage& stage);
+    void drawObject(const DisplayObject& obj, const State& parent);
+    void drawShape(const Shape& s, const State& st);
+    void drawImage(const Shape& s, const State& st, double x, double y, double w, double h);
+    void drawField(const TextField& field, const State& st);
+    SDL_Texture* image(const std::string& name, const ColorMatrix* filter, int& w, int& h);
+
+    SDL_Renderer* m_renderer;
+    Painter m_paint;
+    TextRenderer m_text;
+    const Stage* m_stage = nullptr;
+    Letterbox m_box;
+
+    struct Image {
+        SdlPtr<SDL_Surface> surface;  // null: the file could not be read
+        SdlPtr<SDL_Texture> texture;
+    };
+    std::map<std::string, Image, std::less<>> m_images;
+    // Filtered copies of images, keyed by name and matrix; a few at most in practice.
+    std::list<std::pair<std::string, SdlPtr<SDL_Texture>>> m_filtered;
+};
+
+// The matrix a pressed button is drawn through.
+ColorMatrix pressedDarkening();
+
+}  // namespace wexo::sdl

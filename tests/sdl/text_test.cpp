@@ -1,0 +1,145 @@
+// Line wrapping of Chinese and Latin text, the CJK font lookup, and the text texture cache.
+#include <gtest/gtest.h>
+
+#include <ostream>
+
+#include <string>
+#include <vector>
+
+#include "platform/sdl/screenshot.h"
+#include "platform/sdl/text.h"
+#include "sdl_env.h"
+
+namespace wexo::sdl {
+namespace {
+
+// Chinese characters 10 wide, everything else 5.
+double fixedAdvance(char32_t c) {
+    return c >= 0x2E80 ? 10 : 5;
+}
+
+std::vector<std::string> lines(std::string_view text, double width, bool wrap = true) {
+    std::vector<std::string> out;
+    for (const auto& r : wrapText(text, width, wrap, fixedAdvance))
+        out.emplace_back(text.substr(r.begin, r.end - r.begin));
+    return out;
+}
+
+struct WrapCase {
+    const char* name;
+    const char* text;
+    double width;
+    bool wrap;
+    std::vector<std::string> want;
+};
+void PrintTo(const WrapCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class Wrap : public ::testing::TestWithParam<WrapCase> {};
+
+TEST_P(Wrap, BreaksLines) {
+    const auto& c = GetParam();
+    EXPECT_EQ(lines(c.text, c.width, c.wrap), c.want) << c.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, Wrap,
+    ::testing::Values(
+        WrapCase{"Chinese breaks between any two characters",
+                 "一二三四五六七",
+                 30,
+                 true,
+                 {"一二三", "四五六", "七"}},
+        WrapCase{"a line may be filled exactly", "一二三", 30, true, {"一二三"}},
+        WrapCase{"a blank at the break is dropped", "ab cd ef", 25, true, {"ab cd", "ef"}},
+        WrapCase{"a Latin word moves down whole", "hello world", 40, true, {"hello", "world"}},
+        WrapCase{"a Latin word after Chinese moves down", "中文abc", 30, true, {"中文", "abc"}},
+        WrapCase{
+            "a word wider than the line is broken", "abcdefghij", 20, true, {"abcd", "efgh", "ij"}},
+        WrapCase{
+            "closing punctuation never starts a line", "一二三。四", 30, true, {"一二三。", "四"}},
+        WrapCase{"a full-width comma hangs too", "一二三，四五", 30, true, {"一二三，", "四五"}},
+        WrapCase{"explicit line breaks", "一\n二\n\n三", 100, true, {"一", "二", "", "三"}},
+        WrapCase{"CR LF is one break", "一\r\n二", 100, true, {"一", "二"}},
+        WrapCase{"a final newline leaves an empty line", "一\n", 100, true, {"一", ""}},
+        WrapCase{"leading blanks are kept", "  一二", 100, true, {"  一二"}},
+        WrapCase{"no wrapping: only explicit breaks",
+                 "一二三四五六\n七",
+                 30,
+                 false,
+                 {"一二三四五六", "七"}},
+        WrapCase{"empty text is one empty line", "", 30, true, {""}},
+        WrapCase{"no room still places one character a line", "一二", 0, true, {"一", "二"}},
+        WrapCase{"invalid UTF-8 does not stop the line",
+                 "a\xFF"
+                 "b",
+                 100,
+                 true,
+                 {"a\xFF"
+                  "b"}}),
+    [](const ::testing::TestParamInfo<WrapCase>& i) { return testing::testName(i.param.name); });
+
+TEST(CjkFont, IsFoundAndHasChineseGlyphs) {
+    const auto& font = cjkFont();
+    if (!font) GTEST_SKIP() << kMissingFontHelp;
+    ASSERT_TRUE(ensureTtf());
+    SdlPtr<TTF_Font> f(TTF_OpenFontIndex(font->path.c_str(), 22, font->index));
+    ASSERT_TRUE(f) << font->path;
+    for (char32_t c : {U'战', U'队', U'名', U'称', U'电', U'竞'})
+        EXPECT_TRUE(TTF_GlyphIsProvided32(f.get(), c));
+}
+
+// A canvas with a few texts, drawn frame after frame.
+class TextCache : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        if (!cjkFont()) GTEST_SKIP() << kMissingFontHelp;
+        stage = testing::makeStage();
+        auto clip = std::make_shared<Clip>();
+        for (int i = 0; i < 5; ++i) {
+            auto t = std::make_shared<TextField>();
+            t->text = "战队名称 " + std::to_string(i);
+            t->y = 40.0 * i;
+            clip->addChild(t);
+            fields.push_back(t);
+        }
+        stage->addChild(clip);
+        canvas = std::make_unique<SoftwareCanvas>(1280, 720);
+    }
+    std::shared_ptr<Stage> stage;
+    std::vector<std::shared_ptr<TextField>> fields;
+    std::unique_ptr<SoftwareCanvas> canvas;
+};
+
+TEST_F(TextCache, SteadyFramesRenderNoText) {
+    canvas->render(*stage, false);
+    const auto first = canvas->scene().text().stats();
+    EXPECT_EQ(first.rendered, 5u);
+    for (int i = 0; i < 10; ++i) canvas->render(*stage, false);
+    const auto later = canvas->scene().text().stats();
+    EXPECT_EQ(later.rendered, first.rendered);
+    EXPECT_EQ(later.reused, first.reused + 50);
+
+    fields[2]->text = "对手";  // one changed text: one new block
+    canvas->render(*stage, false);
+    EXPECT_EQ(canvas->scene().text().stats().rendered, first.rendered + 1);
+}
+
+TEST_F(TextCache, StaysWithinItsBound) {
+    auto& text = canvas->scene().text();
+    for (std::size_t i = 0; i < TextRenderer::kMaxEntries + 100; ++i) {
+        std::string week = "第" + std::to_string(i) + "周";
+        TextDraw d;
+        d.text = week;
+        d.width = 200, d.height = 30;
+        text.draw(d);
+    }
+    const auto s = text.stats();
+    EXPECT_EQ(s.rendered, TextRenderer::kMaxEntries + 100);
+    EXPECT_LE(s.entries, TextRenderer::kMaxEntries);
+    EXPECT_LE(s.bytes, TextRenderer::kMaxBytes);
+}
+
+}  // namespace
+}  // namespace wexo::sdl

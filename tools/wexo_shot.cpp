@@ -1,0 +1,146 @@
+// Developer tool: builds the game's root screen headless, plays a few steps and writes a PNG.
+#include <SDL.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "game_init.h"
+#include "platform/art.h"
+#include "platform/events.h"
+#include "platform/runtime.h"
+#include "platform/sdl/house_ads.h"
+#include "platform/sdl/screenshot.h"
+#include "platform/sdl/text.h"
+#include "platform/services.h"
+#include "platform/settings.h"
+
+namespace fs = std::filesystem;
+using namespace wexo;
+
+namespace {
+
+void usage() {
+    std::fprintf(
+        stderr,
+        "usage: wexo_shot OUT.png [STEP...] [--size WxH] [--no-banner] [--store DIR]\n"
+        "  STEP is one of:\n"
+        "    N          run N frames (30 a second)\n"
+        "    tap:X,Y    tap the stage at X,Y (stage units, 1280x720)\n"
+        "    type:TEXT  type TEXT into the focused field\n"
+        "    compose:TEXT  show TEXT as the IME's composition\n"
+        "    back       press the back key (dialogs are answered with their second button)\n"
+        "  Without steps one frame runs. The store is a fresh temporary folder unless\n"
+        "  --store names one (it is then used and kept).\n");
+}
+
+// Dialogs print and answer no, so a script never quits the game by accident.
+class PrintingNative : public Native {
+  public:
+    bool supported() const override { return true; }
+    void confirm(std::string_view title, std::string_view message, std::string_view,
+                 std::string_view no, std::function<void(bool)> done) override {
+        std::printf("dialog \"%.*s\": %.*s -> %.*s\n", int(title.size()), title.data(),
+                    int(message.size()), message.data(), int(no.size()), no.data());
+        if (done) done(false);
+    }
+    void exit(int code) override { std::printf("exit(%d) requested\n", code); }
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 2 || std::string(argv[1]) == "--help") {
+        usage();
+        return argc < 2 ? 1 : 0;
+    }
+    const fs::path out = argv[1];
+    int width = settings::kStageWidth, height = settings::kStageHeight;
+    bool banner = true;
+    fs::path store;
+    std::vector<std::string> steps;
+    for (int i = 2; i < argc; ++i) {
+        std::string a = argv[i];
+        if (a == "--no-banner")
+            banner = false;
+        else if (a == "--size" && i + 1 < argc) {
+            if (std::sscanf(argv[++i], "%dx%d", &width, &height) != 2 || width < 1 || height < 1) {
+                usage();
+                return 1;
+            }
+        } else if (a == "--store" && i + 1 < argc)
+            store = argv[++i];
+        else
+            steps.push_back(a);
+    }
+    if (steps.empty()) steps.push_back("1");
+
+    if (!sdl::cjkFont())
+        std::fprintf(stderr, "wexo_shot: %s\n(text is left out)\n", sdl::kMissingFontHelp);
+
+    bool tempStore = store.empty();
+    if (tempStore) {
+        auto stamp = std::chrono::steady_clock::now().time_since_epoch().count();
+        store = fs::temp_directory_path() / ("wexo-shot-" + std::to_string(stamp));
+    }
+    fs::create_directories(store);
+
+    int code = 0;
+    try {
+        const fs::path art = assetsDir() / "art";
+        std::error_code ec;
+        if (fs::is_directory(art, ec) && !fs::is_empty(art, ec))
+            ArtLibrary::instance().loadDirectory(art);
+        registerGameSymbols();
+        Runtime::reset(settings::kFramesPerSecond);
+        classLoad(store);
+
+        sdl::HouseAds ads;
+        PrintingNative native;
+        NullSound sound;
+        installServices(&ads, &native, &sound);
+        {
+            auto stage = std::make_shared<Stage>(settings::kStageWidth, settings::kStageHeight);
+            stage->addChild(makeRootScreen());
+            for (const auto& s : steps) {
+                double x, y;
+                if (s.rfind("tap:", 0) == 0 && std::sscanf(s.c_str() + 4, "%lf,%lf", &x, &y) == 2) {
+                    stage->pointerDown(x, y);
+                    stage->pointerUp(x, y);
+                } else if (s.rfind("type:", 0) == 0) {
+                    stage->textInput(s.substr(5));
+                } else if (s.rfind("compose:", 0) == 0) {
+                    stage->textComposition(s.substr(8));
+                } else if (s == "back") {
+                    Application::instance().keyDown(keys::kBack);
+                } else if (!s.empty() && s.find_first_not_of("0123456789") == std::string::npos) {
+                    for (int n = std::atoi(s.c_str()); n > 0; --n) Runtime::current().step();
+                } else {
+                    std::fprintf(stderr, "wexo_shot: unknown step '%s'\n", s.c_str());
+                    usage();
+                    code = 1;
+                    break;
+                }
+            }
+            if (code == 0) {
+                if (sdl::renderToPng(*stage, out, width, height, banner)) {
+                    std::printf("%s (%dx%d, frame %llu)\n", out.c_str(), width, height,
+                                static_cast<unsigned long long>(Runtime::current().frameCount()));
+                } else {
+                    code = 1;
+                }
+            }
+        }
+        Application::instance().reset();
+        Runtime::reset(settings::kFramesPerSecond);
+        installServices(nullptr, nullptr, nullptr);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "wexo_shot: %s\n", e.what());
+        code = 1;
+    }
+    if (tempStore) fs::remove_all(store);
+    return code;
+}
