@@ -10,9 +10,11 @@
 #include "players/hero_card.h"
 #include "players/hero_pools.h"
 #include "players/player_fields.h"
-#include "squad/selfmade.h"
 #include "players/purchase.h"
 #include "players/sheet.h"
+#include "squad/lineup.h"
+#include "squad/selfmade.h"
+#include "squad/strip.h"
 
 namespace wexo {
 
@@ -27,6 +29,9 @@ void registerGameSymbols() {
     lib.registerClass<ZHK>("ZHK");
     lib.registerClass<GRZST>("GRZST");
     lib.registerClass<CRD>("CRD");
+    lib.registerClass<BZMV>("BZMV");
+    lib.registerClass<WZKP>("WZKP");
+    lib.registerClass<MYZR>("MYZR");
 }
 
 void classLoad(const std::filesystem::path& storeFolder) {
@@ -36,6 +41,7 @@ void classLoad(const std::filesystem::path& storeFolder) {
     heroOBJ::reset();
     ZZDY::classLoad();
     HEROSJ::classLoad();
+    MYZR::classLoad();
 }
 
 DisplayPtr makeRootScreen() {
