@@ -13,6 +13,8 @@
 #include "players/purchase.h"
 #include "players/sheet.h"
 #include "squad/lineup.h"
+#include "squad/market.h"
+#include "squad/rankup.h"
 #include "squad/selfmade.h"
 #include "squad/strip.h"
 
@@ -32,6 +34,8 @@ void registerGameSymbols() {
     lib.registerClass<BZMV>("BZMV");
     lib.registerClass<WZKP>("WZKP");
     lib.registerClass<MYZR>("MYZR");
+    lib.registerClass<ZHUI>("ZHUI");
+    lib.registerClass<HEC>("HEC");
 }
 
 void classLoad(const std::filesystem::path& storeFolder) {
@@ -42,6 +46,7 @@ void classLoad(const std::filesystem::path& storeFolder) {
     ZZDY::classLoad();
     HEROSJ::classLoad();
     MYZR::classLoad();
+    ZHUI::classLoad();
 }
 
 DisplayPtr makeRootScreen() {

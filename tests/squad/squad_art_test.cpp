@@ -3,6 +3,8 @@
 
 #include "platform/art.h"
 #include "squad/lineup.h"
+#include "squad/market.h"
+#include "squad/rankup.h"
 #include "squad/strip.h"
 #include "support/driver.h"
 
@@ -26,6 +28,16 @@ TEST_F(SquadArtTest, SymbolsHoldTheNamesTheirClassesBind) {
         {"BZMV", {{"wzkp", Kind::Clip}, {"nan", Kind::Button}, {"nana", Kind::Button}}},
         {"WZKP", {{"wz", Kind::Text}}},
         {"MYZR", {}},
+        {"ZHUI",
+         {{"clo", Kind::Clip},
+          {"zhsx", Kind::Text},
+          {"gzsx", Kind::Text},
+          {"anna", Kind::Button},
+          {"ann", Kind::Button}}},
+        {"HEC", {}},
+        {"SJJT", {}},
+        {"JJJT", {}},
+        {"fhan", {}},
     };
     for (const Binding& b : bindings) {
         SCOPED_TRACE(b.symbol);
@@ -48,12 +60,19 @@ TEST_F(SquadArtTest, SymbolsHoldTheNamesTheirClassesBind) {
     EXPECT_NE(std::dynamic_pointer_cast<BZMV>(lib.create("BZMV")), nullptr);
     EXPECT_NE(std::dynamic_pointer_cast<WZKP>(lib.create("WZKP")), nullptr);
     EXPECT_NE(std::dynamic_pointer_cast<MYZR>(lib.create("MYZR")), nullptr);
+    EXPECT_NE(std::dynamic_pointer_cast<ZHUI>(lib.create("ZHUI")), nullptr);
+    EXPECT_NE(std::dynamic_pointer_cast<HEC>(lib.create("HEC")), nullptr);
+    auto market = std::dynamic_pointer_cast<ZHUI>(lib.create("ZHUI"));
+    EXPECT_EQ(market->clo->symbolName(), "fhan");
+    EXPECT_TRUE(market->clo->buttonMode);
+    EXPECT_FALSE(market->clo->mouseChildren) << "a touch anywhere on it is the button's";
     EXPECT_EQ(std::dynamic_pointer_cast<BZMV>(lib.create("BZMV"))->wzkp->wz().text, "一\n号\n位")
         << "the label's art holds the first position";
 }
 
 TEST_F(SquadArtTest, FullScreensCoverTheStageAndTheStripLeavesTheHubAlone) {
-    for (const char* symbol : {"BZMV"}) {
+    // The rank-up card is a dialog over the market: it takes every touch while open too.
+    for (const char* symbol : {"BZMV", "ZHUI", "HEC"}) {
         SCOPED_TRACE(symbol);
         auto clip = std::dynamic_pointer_cast<Clip>(ArtLibrary::instance().create(symbol));
         EXPECT_TRUE(clip->hitsOwn(1, 1));
