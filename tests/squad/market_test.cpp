@@ -120,6 +120,18 @@ class MarketTest : public testing::SquadStory {
     }
 };
 
+TEST_F(MarketTest, TheClassLoadResetsTheSharedFields) {
+    ZHUI::huan = 3;
+    ZHUI::huanStr = "黄金";
+    MYZR::bl = 1;
+    MYZR::ndy = 1;
+    restart();
+    EXPECT_EQ(ZHUI::huan, 0);
+    EXPECT_EQ(ZHUI::huanStr, "");
+    EXPECT_EQ(MYZR::bl, 0);
+    EXPECT_EQ(MYZR::ndy, 0);
+}
+
 // ---- the opening
 
 TEST_F(MarketTest, IntroductionSlidesInFromTheLeftAndCloseLeavesTheMarket) {
@@ -508,6 +520,27 @@ TEST_F(MarketTest, TheGridPagesOverAllHundredThirtyCards) {
     EXPECT_EQ(market->Arr[0]->dh, 121);
     for (const auto& c : market->Arr) EXPECT_TRUE(c->visible);
     EXPECT_TRUE(d.visible("ZHUI.ann"));
+}
+
+TEST_F(MarketTest, AShortRankListIsNeverReadOrWrittenPastItsEnd) {
+    saveBoughtCareer(kBronze, 50, 5);
+    index::herodjArr = Value::list({"青铜", "白银"});
+    openMarket(1);
+    openOwn(4);
+    EXPECT_EQ(d.text("ZHUI.XUANS.anngm.wz"), "升级") << "no rank to name";
+    Value before = record(4).deepCopy();
+    playRankUp({0.0});
+    EXPECT_EQ(rankCard()->result->symbolName(), "JJJT") << "no rank draws nothing";
+    EXPECT_EQ(index::herodjArr.size(), 2u);
+    EXPECT_EQ(record(4), before);
+    d.tap("ZHUI.HEC.an");
+    d.tap("ZHUI.XUANS.anngb");
+    market->removeFromParent();
+
+    openMarket(2);
+    sell(4);
+    EXPECT_EQ(index::herodjArr.size(), 2u);
+    EXPECT_EQ(index::heroArr.size(), 4u);
 }
 
 }  // namespace
