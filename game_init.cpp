@@ -15,10 +15,14 @@
 #include "players/hero_card.h"
 #include "players/hero_pools.h"
 #include "players/player_fields.h"
-#include "squad/selfmade.h"
-#include "squad/training.h"
 #include "players/purchase.h"
 #include "players/sheet.h"
+#include "squad/lineup.h"
+#include "squad/market.h"
+#include "squad/rankup.h"
+#include "squad/selfmade.h"
+#include "squad/training.h"
+#include "squad/strip.h"
 
 namespace wexo {
 
@@ -52,6 +56,11 @@ void registerGameSymbols() {
     lib.registerClass<SJTIAO>("SJTIAO");
     lib.registerClass<SJJT>("SJJT");
     lib.registerClass<JJJT>("JJJT");
+    lib.registerClass<BZMV>("BZMV");
+    lib.registerClass<WZKP>("WZKP");
+    lib.registerClass<MYZR>("MYZR");
+    lib.registerClass<ZHUI>("ZHUI");
+    lib.registerClass<HEC>("HEC");
 }
 
 void classLoad(const std::filesystem::path& storeFolder) {
@@ -62,6 +71,8 @@ void classLoad(const std::filesystem::path& storeFolder) {
     ZZDY::classLoad();
     XLZR::classLoad();
     HEROSJ::classLoad();
+    MYZR::classLoad();
+    ZHUI::classLoad();
 }
 
 DisplayPtr makeRootScreen() {

@@ -8,7 +8,10 @@
 #include "career/standings.h"
 #include "platform/services.h"
 #include "platform/settings.h"
+#include "squad/lineup.h"
+#include "squad/market.h"
 #include "squad/selfmade.h"
+#include "squad/strip.h"
 #include "squad/training.h"
 
 namespace wexo {
@@ -219,17 +222,13 @@ void GAME::bsFun() {
     // the board, after `creat` has named the opponent.
 }
 
-void GAME::bzFun() {
-    // The line-up screen `BZMV` is added to the hub here.
-}
+void GAME::bzFun() { addChild(std::make_shared<BZMV>()); }
 
 void GAME::ryFun() {
     addChild(std::make_shared<CKSC>());
 }
 
-void GAME::zhFun() {
-    // The transfer market `ZHUI` is added to the hub here.
-}
+void GAME::zhFun() { addChild(std::make_shared<ZHUI>()); }
 
 void GAME::phFun() {
     addChild(std::make_shared<DUC>());
@@ -275,8 +274,9 @@ void GAME::webFun() {
 }
 
 void GAME::addPlayerStrip() {
-    // The player strip `MYZR` is added to the hub here, and then the placeholder `zrzhong`
-    // is hidden.
+    // Just above the placeholder, so a notice or screen opened meanwhile stays on top.
+    addChildAt(std::make_shared<MYZR>(), static_cast<std::size_t>(childIndex(zrzhong.get()) + 1));
+    zrzhong->visible = false;
 }
 
 }  // namespace wexo

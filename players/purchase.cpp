@@ -30,14 +30,8 @@ constexpr const char* kBalance =
 
 constexpr int kFirstCard = 1;
 constexpr int kLastCard = 120;
-constexpr double kFeeLimit = 10000;  // what the list offers at most
-constexpr double kWageLimit = 5000;
 constexpr int kSubstituteCard = 151;  // takes the place of the first bought card in its team
 constexpr int kBoughtSlot = 200;      // pool slots 200..204 remember the bought cards
-
-// The grid's place on the screen.
-constexpr double kGridX = 160, kGridY = 128;
-constexpr double kColumnStep = 200, kRowStep = 236;
 
 }  // namespace
 
@@ -46,17 +40,10 @@ double spendTenths(double amount, double cost) {
 }
 
 CRD::CRD() : Clip("CRD") {
-    anna = child<ANN>("anna");
-    ann = child<ANN>("ann");
     zhsx = child<TextField>("zhsx");
     gzsx = child<TextField>("gzsx");
     ygrdy = child<TextField>("ygrdy");
-    anna->setLabel("上一页");
-    ann->setLabel("下一页");
-    anna->visible = false;
-    ann->visible = false;
-    onClick(*anna, "shangFun", [this] { shangFun(); });
-    onClick(*ann, "xiaFun", [this] { xiaFun(); });
+    bindPaging(child<ANN>("anna"), child<ANN>("ann"));
 
     nxuan = std::make_shared<XUANS>();
     anngb = makeSheetCloseButton(*nxuan);
@@ -77,73 +64,10 @@ void CRD::qdFun() {
     closeNotice();
     if (m_built) return;
     m_built = true;
-    buildList();
-    buildGrid();
-}
-
-void CRD::buildList() {
-    kArr.clear();
-    for (int card = kFirstCard; card <= kLastCard; ++card) {
-        PlayerFields f;
-        fillFromRoster(f, card);
-        if (f.zhf <= kFeeLimit && f.yux <= kWageLimit) kArr.push_back(card);
-    }
-}
-
-void CRD::buildGrid() {
-    for (int c = 0; c < Xint; ++c) {
-        for (int r = 0; r < Yint; ++r) {
-            auto card = std::make_shared<ZHK>();
-            card->name = "card" + std::to_string(Arr.size() + 1);
-            card->x = kGridX + kColumnStep * c;
-            card->y = kGridY + kRowStep * r;
-            ZHK* raw = card.get();
-            onClick(*card, "kaFun", [this, raw] { kaFun(*raw); });
-            addChild(card);
-            Arr.push_back(std::move(card));
-        }
-    }
-    sb = static_cast<int>(Arr.size());
-    fillPage();
-    if (kArr.size() > Arr.size()) {
-        anna->visible = false;
-        ann->visible = true;
-    }
+    listCards(kFirstCard, kLastCard);
+    buildGrid(*this, [this](ZHK& card) { kaFun(card); });
     // The popup and the sheet stay above the grid.
     if (ggb->parent() == this) addChild(ggb);
-}
-
-// Shows the page that ends at entry `sb`, card k of the grid holding entry sb - 10 + k; a card
-// past the end of the list is hidden. True when one was.
-bool CRD::fillPage() {
-    int first = sb - static_cast<int>(Arr.size());
-    bool pastEnd = false;
-    for (std::size_t k = 0; k < Arr.size(); ++k) {
-        auto& card = *Arr[k];
-        std::size_t entry = static_cast<std::size_t>(first) + k;
-        card.visible = entry < kArr.size();
-        if (!card.visible) {
-            pastEnd = true;
-            continue;
-        }
-        card.dh = kArr[entry];
-        card.GEI();
-    }
-    return pastEnd;
-}
-
-void CRD::xiaFun() {
-    anna->visible = true;
-    sb += static_cast<int>(Arr.size());
-    if (fillPage()) ann->visible = false;
-}
-
-void CRD::shangFun() {
-    if (sb <= static_cast<int>(Arr.size())) return;  // already on page 1
-    ann->visible = true;
-    sb -= static_cast<int>(Arr.size());
-    fillPage();
-    if (sb <= static_cast<int>(Arr.size())) anna->visible = false;
 }
 
 void CRD::kaFun(ZHK& card) {

@@ -8,13 +8,15 @@
 
 #include "career/widgets.h"
 #include "platform/display.h"
+#include "players/card_grid.h"
 
 namespace wexo {
 
 class XUANS;
 class ZHK;
 
-class CRD : public Clip {
+// The grid of the offered cards with its paging is the shared CardGrid.
+class CRD : public Clip, public CardGrid {
   public:
     // Shows the opening popup and starts the per-frame work.
     CRD();
@@ -24,23 +26,18 @@ class CRD : public Clip {
     static constexpr double kWageRoom = 5;  // monthly wage room, 万
     static constexpr int kSquadSize = 5;
 
-    std::vector<int> kArr;  // the offered card numbers, ascending
-    int Xint = 5, Yint = 2;
-    std::vector<std::shared_ptr<ZHK>> Arr;  // the grid cards, by column, then row
-    int sb = 0;                             // list entries up to the end of the page on show
     int lsNum = 0;                          // the card number whose sheet is open
     std::vector<int> yjrArr;                // bought since the screen opened or was reset, in order
     int yjrInt = 0;
     std::shared_ptr<XUANS> nxuan;
-    std::shared_ptr<ANN> anna, ann;     // "上一页", "下一页"
     std::shared_ptr<ANN> anngm, anngb;  // the sheet's "购买" and "关闭"
     std::shared_ptr<GGB> ggb;
     std::shared_ptr<TextField> zhsx, gzsx, ygrdy;
 
     void qdFun();  // "确定" of the opening popup: the list and the grid
     void shpdFrameHandler();
-    void xiaFun();    // "下一页"
-    void shangFun();  // "上一页"
+    void xiaFun() { nextPage(); }       // "下一页"
+    void shangFun() { previousPage(); }  // "上一页"
     void kaFun(ZHK& card);
     void gmFun();  // "购买"
     void czFun();  // "重置"
@@ -50,9 +47,6 @@ class CRD : public Clip {
     bool purchasePending() const { return yjrInt >= kSquadSize && !m_completed; }
 
   private:
-    void buildList();
-    void buildGrid();
-    bool fillPage();
     void notice(std::string text, bool withReset);
     void closeNotice();
     void complete();

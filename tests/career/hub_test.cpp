@@ -6,7 +6,10 @@
 #include "career/fixtures.h"
 #include "career/hub.h"
 #include "career/index.h"
+#include "squad/lineup.h"
+#include "squad/market.h"
 #include "squad/selfmade.h"
+#include "squad/strip.h"
 #include "support/game_driver.h"
 
 namespace wexo {
@@ -448,8 +451,41 @@ TEST_F(HubTest, PlayerStripIsScheduledOncePerHub) {
     GAME::newxs = 1;
     d.advance(2);
     EXPECT_EQ(hub().jiazt, 1);
-    // The strip's class belongs to the squad screens; until it is there the placeholder stays.
-    EXPECT_TRUE(d.visible("GAME.zrzhong"));
+    EXPECT_FALSE(d.visible("GAME.zrzhong"));
+    int strips = 0;
+    for (const auto& c : hub().children())
+        if (dynamic_cast<MYZR*>(c.get())) ++strips;
+    EXPECT_EQ(strips, 1);
+    EXPECT_TRUE(d.visible("GAME.MYZR"));
+}
+
+}  // namespace
+}  // namespace wexo
+
+namespace wexo {
+namespace {
+
+TEST_F(HubTest, SquadButtonsOpenTheirScreensAndTheLineUpUnlocksTheMatch) {
+    saveCareer({{"dqz", 2}});
+    continueIntoHub();
+    startUp();
+    d.tap("GAME.bzan");
+    auto* lineup = d.get<BZMV>("GAME.BZMV");
+    ASSERT_NE(lineup, nullptr);
+    EXPECT_TRUE(lineup->settingMode());
+    lineup->removeFromParent();
+    d.tap("GAME.zhan");
+    ASSERT_NE(d.get<ZHUI>("GAME.ZHUI"), nullptr);
+    d.tap("GAME.ZHUI.clo");
+    EXPECT_EQ(d.find("GAME.ZHUI"), nullptr);
+
+    d.tap("GAME.xlan");  // a match week without a line-up
+    EXPECT_EQ(notice(), kLineupRefusal);
+    d.tap("GAME.GGB.a2");
+    index::zrArr = Value::list({"Nys"});
+    index::putAndSave("zrArr", index::zrArr);
+    d.tap("GAME.xlan");
+    EXPECT_FALSE(noticeShown()) << "the key is there: no refusal";
 }
 
 }  // namespace

@@ -49,6 +49,9 @@ class TrainingTest : public ::testing::Test {
         index::heroArr = testing::fiveRecords();
         index::saveRoster();
         index::save();
+        // The prepared hub's staged start (its one refresh and its player strip, whose cards
+        // draw avatars) is behind us, so it takes no scripted draws and writes no points later.
+        d.advance(5);
     }
     void open() {
         x = std::make_shared<XLZR>();
@@ -461,7 +464,6 @@ TEST_F(TrainingTest, PressesAfterTheEndDoNothing) {
 }
 
 TEST_F(TrainingTest, WeekFiftyTwoResetsTheSeason) {
-    d.advance(3.1);  // the prepared hub's one refresh is behind us; it writes points of its own
     index::dqz = 52;
     index::sj = 3;
     index::dsint = 140;
