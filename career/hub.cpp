@@ -29,7 +29,7 @@ constexpr const char* kTrainingNotice =
     "你可以使用升级卡牌提升队员能力。";
 constexpr const char* kNoMessages = "没有新的消息";
 constexpr double kMinFunds = 5;
-constexpr long long kSelfMadeFeeTenths = 50;
+constexpr double kSelfMadeFeeAmount = 5;  // 万
 }  // namespace
 
 RefreshRequest GAME::newxs;
@@ -261,7 +261,7 @@ void GAME::zzdyConfirm() {
     addChild(screen);
     ZZDY::mxdj = 40;
     screen->kaishi();
-    index::zhiji = fromTenths(toTenths(index::zhiji) - kSelfMadeFeeTenths);
+    index::zhiji = subtractTenths(index::zhiji, kSelfMadeFeeAmount);
     index::putAndSave("zhiji", index::zhiji);
 }
 

@@ -337,4 +337,8 @@ long long toTenths(double amount) {
 
 double fromTenths(long long tenths) { return static_cast<double>(tenths) / 10.0; }
 
+double addTenths(double a, double b) { return fromTenths(toTenths(a) + toTenths(b)); }
+
+double subtractTenths(double a, double b) { return fromTenths(toTenths(a) - toTenths(b)); }
+
 }  // namespace wexo

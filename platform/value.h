@@ -109,5 +109,8 @@ std::string formatNumber(double d);
 // Money is kept in whole tenths: the truncated tenths of an amount, as the game counts them.
 long long toTenths(double amount);
 double fromTenths(long long tenths);
+// a + b and a − b in whole tenths: (int(a × 10) ± int(b × 10)) / 10.
+double addTenths(double a, double b);
+double subtractTenths(double a, double b);
 
 }  // namespace wexo

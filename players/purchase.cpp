@@ -35,10 +35,6 @@ constexpr int kBoughtSlot = 200;      // pool slots 200..204 remember the bought
 
 }  // namespace
 
-double spendTenths(double amount, double cost) {
-    return fromTenths(toTenths(amount) - toTenths(cost));
-}
-
 CRD::CRD() : Clip("CRD") {
     zhsx = child<TextField>("zhsx");
     gzsx = child<TextField>("gzsx");
@@ -103,8 +99,8 @@ void CRD::gmFun() {
         notice(kBalance, true);
         return;
     }
-    index::zhiji = spendTenths(index::zhiji, fee);
-    index::gongzi = spendTenths(index::gongzi, wage);
+    index::zhiji = subtractTenths(index::zhiji, fee);
+    index::gongzi = subtractTenths(index::gongzi, wage);
     notice("      " + heroOBJ::heroSJ.namea + "已经准备加入你的战队，如果加入成功转会资金将下降为" +
                formatNumber(index::zhiji) + "万元，工资额度将下降为" + formatNumber(index::gongzi) +
                "万元。",

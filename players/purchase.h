@@ -54,7 +54,4 @@ class CRD : public Clip, public CardGrid {
     bool m_completed = false;
 };
 
-// Money is counted in whole tenths: `amount` less `cost`.
-double spendTenths(double amount, double cost);
-
 }  // namespace wexo

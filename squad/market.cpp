@@ -27,14 +27,6 @@ constexpr const char* kCantAfford = "你的奖金或工资不足以购买这个�
 constexpr double kSlideSeconds = 0.2;
 constexpr int kSlots = 5;
 
-// Money moves in whole tenths: int(a × 10) ± int(b × 10), then back to 万.
-double plusTenths(double a, double b) {
-    return fromTenths(toTenths(a) + toTenths(b));
-}
-double minusTenths(double a, double b) {
-    return fromTenths(toTenths(a) - toTenths(b));
-}
-
 Value slotRecord(int slot) {
     return slot >= 1 ? index::heroArr.at(static_cast<std::size_t>(slot - 1)) : Value();
 }
@@ -169,7 +161,7 @@ void ZHUI::upFun() {
     const double fee = rec.get("zhf").num();
     if (fee <= index::zhiji) {
         huanStr = rankText(static_cast<std::size_t>(huan));
-        index::zhiji = minusTenths(index::zhiji, fee);
+        index::zhiji = subtractTenths(index::zhiji, fee);
         index::putAndSave("zhiji", index::zhiji);
         // Spent whatever the card draws; the card opens over the market and its sheet.
         addChild(std::make_shared<HEC>());
@@ -224,8 +216,8 @@ void ZHUI::maiFun() {
     // 6.
     notice(kBuyOne, std::nullopt, "确定", {}, [this] { gbFun(); });
     // 7. The roster's fee and wage of the sold card, as the sheet shows them.
-    index::zhiji = plusTenths(index::zhiji, nxuan->zhf);
-    index::gongzi = plusTenths(index::gongzi, nxuan->yux);
+    index::zhiji = addTenths(index::zhiji, nxuan->zhf);
+    index::gongzi = addTenths(index::gongzi, nxuan->yux);
 }
 
 void ZHUI::dellFun(int slot) {
@@ -274,8 +266,8 @@ void ZHUI::sjFun() {
     heroOBJ::heroSJ = static_cast<const PlayerFields&>(*nxuan);
     Value newcomer = cloneRecord(heroOBJ::heroSJ);
     // 2.
-    index::zhiji = minusTenths(index::zhiji, heroOBJ::heroSJ.zhf);
-    index::gongzi = minusTenths(index::gongzi, heroOBJ::heroSJ.yux);
+    index::zhiji = subtractTenths(index::zhiji, heroOBJ::heroSJ.zhf);
+    index::gongzi = subtractTenths(index::gongzi, heroOBJ::heroSJ.yux);
     // 3.
     index::heroArr.push(newcomer);
     index::herodjArr.push(std::string(kFirstRank));

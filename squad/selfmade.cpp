@@ -312,7 +312,7 @@ void ZZDY::baisFun() {
 
 void ZZDY::mailFun() {
     offClick(*ggbm->child("a3"), "mailFun");
-    index::zhiji = fromTenths(toTenths(index::zhiji) + gujia * 10LL);
+    index::zhiji = addTenths(index::zhiji, gujia);
     index::putAndSave("zhiji", index::zhiji);
     removeFromParent();
 }

@@ -340,8 +340,8 @@ TEST_F(PurchaseTest, MoneyIsCountedInWholeTenths) {
         {0.3, 0.3, 0, "0"},      {4.2, 0.4, 3.8, "3.8"},
     };
     for (auto [amount, cost, left, shown] : cases) {
-        EXPECT_EQ(spendTenths(amount, cost), left) << amount << " - " << cost;
-        EXPECT_EQ(formatNumber(spendTenths(amount, cost)), shown);
+        EXPECT_EQ(subtractTenths(amount, cost), left) << amount << " - " << cost;
+        EXPECT_EQ(formatNumber(subtractTenths(amount, cost)), shown);
     }
 
     // Through the screen: a fee of 2.5, then two wages whose plain difference drifts.

@@ -20,13 +20,6 @@ using testing::rosterRecord;
 const std::vector<std::string> kBronze(5, "青铜");
 const std::vector<int> kSquad = {1, 2, 3, 4, 5};
 
-double tenthsPlus(double a, double b) {
-    return fromTenths(toTenths(a) + toTenths(b));
-}
-double tenthsMinus(double a, double b) {
-    return fromTenths(toTenths(a) - toTenths(b));
-}
-
 // The first roster card from `from` to 130 that satisfies `want`.
 int findCard(const std::function<bool(const RosterRow&)>& want, int from = 1) {
     for (int c = from; c <= 130; ++c)
@@ -193,7 +186,7 @@ TEST_F(MarketTest, BronzeRankUpSucceedsAndIsSavedAcrossARestart) {
     d.tap("ZHUI.XUANS.anngm");
     ASSERT_NE(rankCard(), nullptr);
     EXPECT_EQ(ZHUI::huanStr, "青铜");
-    EXPECT_EQ(index::zhiji, tenthsMinus(10, fee));
+    EXPECT_EQ(index::zhiji, subtractTenths(10, fee));
     EXPECT_EQ(index::read("zhiji").num(), index::zhiji) << "the fee is saved at once";
     EXPECT_EQ(rankCard()->ggb->wz().text,
               "升级的概率为：青铜->白银，100%。白银->黄金，50%。黄金->白金，25%。白金->钻石，10%。"
@@ -229,7 +222,7 @@ TEST_F(MarketTest, BronzeRankUpSucceedsAndIsSavedAcrossARestart) {
     EXPECT_EQ(ranks(), (std::vector<std::string>{"青铜", "青铜", "白银", "青铜", "青铜"}));
     EXPECT_EQ(record(3).get("gank").toInt(), before.get("gank").toInt() + 1);
     EXPECT_EQ(record(3).get("zhf").num(), fee + 2);
-    EXPECT_EQ(index::zhiji, tenthsMinus(10, fee));
+    EXPECT_EQ(index::zhiji, subtractTenths(10, fee));
 }
 
 TEST_F(MarketTest, ASecondCardFromTheSameSheetPaysTheRaisedFeeForTheNewRank) {
@@ -242,7 +235,7 @@ TEST_F(MarketTest, ASecondCardFromTheSameSheetPaysTheRaisedFeeForTheNewRank) {
     const double funds = index::zhiji;
     playRankUp({0.0});  // 白银 draws 1..2: 1 succeeds
     EXPECT_EQ(ZHUI::huanStr, "白银");
-    EXPECT_EQ(index::zhiji, tenthsMinus(funds, fee + 2));
+    EXPECT_EQ(index::zhiji, subtractTenths(funds, fee + 2));
     EXPECT_EQ(rankCard()->gs, 2);
     EXPECT_EQ(index::herodjArr.at(0).str(), "黄金");
     EXPECT_EQ(record(1).get("zhf").num(), fee + 4);
@@ -261,9 +254,9 @@ TEST_F(MarketTest, AFailedDrawKeepsTheRankAndTheFeeStaysSpent) {
     EXPECT_EQ(card.result->symbolName(), "JJJT");
     EXPECT_EQ(index::herodjArr.at(0).str(), "白银");
     EXPECT_EQ(record(1), before) << "the record is untouched";
-    EXPECT_EQ(index::zhiji, tenthsMinus(10, fee));
+    EXPECT_EQ(index::zhiji, subtractTenths(10, fee));
     restart();
-    EXPECT_EQ(index::zhiji, tenthsMinus(10, fee)) << "the spent fee is saved";
+    EXPECT_EQ(index::zhiji, subtractTenths(10, fee)) << "the spent fee is saved";
     EXPECT_EQ(index::herodjArr.at(0).str(), "白银");
 }
 
@@ -292,7 +285,7 @@ TEST_F(MarketTest, TheLadderDrawsByRankAndDiamondAlwaysFails) {
         EXPECT_EQ(card.result->symbolName(), c.success ? "SJJT" : "JJJT");
         EXPECT_EQ(index::herodjArr.at(0).str(), c.after);
         EXPECT_EQ(record(1).get("wz1").toInt(), before.get("wz1").toInt() + c.gain);
-        EXPECT_EQ(index::zhiji, tenthsMinus(50, before.get("zhf").num())) << "charged";
+        EXPECT_EQ(index::zhiji, subtractTenths(50, before.get("zhf").num())) << "charged";
         if (std::string(c.rank) == "钻石") {
             EXPECT_FALSE(card.ramzb.has_value()) << "no draw";
             EXPECT_TRUE(rng().scripted()) << "nothing was drawn";
@@ -305,7 +298,7 @@ TEST_F(MarketTest, TheLadderDrawsByRankAndDiamondAlwaysFails) {
 TEST_F(MarketTest, RankUpRefusedWithoutTheFundsAndTheCardTakesTheTouches) {
     saveBoughtCareer(kBronze, 0, 1);
     const double fee = record(4).get("zhf").num();
-    index::zhiji = tenthsMinus(fee, 0.1);
+    index::zhiji = subtractTenths(fee, 0.1);
     openMarket(1);
     openOwn(4);
     d.tap("ZHUI.XUANS.anngm");
@@ -340,7 +333,7 @@ TEST_F(MarketTest, AFullTradeIsSavedInOneWriteAndReadBackAfterARestart) {
     auto hubStrip = open<MYZR>();
     record(2).set("zhf", record(2).get("zhf").num() + 4);  // rank-ups do not raise the sale price
     const RosterRow& sold = *rosterRow(2);
-    const double funds = tenthsPlus(20, sold.zhf), wages = tenthsPlus(1, sold.yux);
+    const double funds = addTenths(20, sold.zhf), wages = addTenths(1, sold.yux);
     // A newcomer past the first page, affordable after the sale.
     const int bought = findCard(
         [&](const RosterRow& r) { return r.zhf <= funds && r.yux <= wages && r.zhf != int(r.zhf); },
@@ -372,8 +365,8 @@ TEST_F(MarketTest, AFullTradeIsSavedInOneWriteAndReadBackAfterARestart) {
     EXPECT_EQ(MYZR::ndy, 1);
     EXPECT_EQ(cardsOfSquad(), (std::vector<int>{1, 3, 4, 5, bought}));
     EXPECT_EQ(ranks(), (std::vector<std::string>{"青铜", "白银", "白金", "钻石", "青铜"}));
-    EXPECT_EQ(index::zhiji, tenthsMinus(funds, row.zhf));
-    EXPECT_EQ(index::gongzi, tenthsMinus(wages, row.yux));
+    EXPECT_EQ(index::zhiji, subtractTenths(funds, row.zhf));
+    EXPECT_EQ(index::gongzi, subtractTenths(wages, row.yux));
     EXPECT_EQ(record(5).get("zd").str(), row.zd) << "the table's team";
     EXPECT_EQ(record(5), rosterRecord(bought));
     EXPECT_EQ(index::zdArr.at(static_cast<std::size_t>(bought - 1)).toInt(), 2) << "the swap";

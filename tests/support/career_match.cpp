@@ -14,7 +14,7 @@ namespace wexo::testing {
 void finishCareerMatch(bool won) {
     // gameover
     if (won) {
-        index::zhiji = fromTenths(toTenths(index::zhiji) + 10);
+        index::zhiji = addTenths(index::zhiji, 1);
         index::put("zhiji", index::zhiji);
     }
     if (index::dqz > 38 && index::tidsArr.size() > 0) index::tidsArr.removeAt(0);
