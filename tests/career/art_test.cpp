@@ -5,28 +5,16 @@
 #include "career/hub.h"
 #include "career/widgets.h"
 #include "platform/art.h"
+#include "support/art_check.h"
 #include "support/driver.h"
 
 namespace wexo {
 namespace {
 
-enum class Kind { Text, Label, Clip, Button };  // Label: a text that takes no touches
-
-struct Bound {
-    std::string path;
-    Kind kind;
-};
-
-std::vector<Bound> numbered(const std::string& stem, int from, int to, Kind kind) {
-    std::vector<Bound> out;
-    for (int k = from; k <= to; ++k) out.push_back({stem + std::to_string(k), kind});
-    return out;
-}
-
-std::vector<Bound> operator+(std::vector<Bound> a, const std::vector<Bound>& b) {
-    a.insert(a.end(), b.begin(), b.end());
-    return a;
-}
+using Kind = testing::ArtKind;
+using testing::Bound;
+using testing::numbered;
+using testing::operator+;
 
 struct SymbolCase {
     const char* symbol;
@@ -91,26 +79,7 @@ TEST_F(CareerArt, EveryBoundChildIsThereWithItsKind) {
     for (const auto& c : careerSymbols()) {
         ClipPtr clip =
             std::string(c.symbol) == "GAME" ? std::make_shared<GAME>() : makeClip(c.symbol);
-        for (const auto& b : c.names) {
-            auto* obj = clip->findChild(b.path);
-            ASSERT_NE(obj, nullptr) << c.symbol << "." << b.path;
-            switch (b.kind) {
-                case Kind::Text:
-                    EXPECT_NE(dynamic_cast<TextField*>(obj), nullptr);
-                    break;
-                case Kind::Label:
-                    ASSERT_NE(dynamic_cast<TextField*>(obj), nullptr) << c.symbol << "." << b.path;
-                    EXPECT_FALSE(obj->mouseEnabled)
-                        << c.symbol << "." << b.path << " takes touches";
-                    break;
-                case Kind::Clip:
-                    EXPECT_NE(dynamic_cast<Clip*>(obj), nullptr) << c.symbol << "." << b.path;
-                    break;
-                case Kind::Button:
-                    EXPECT_NE(dynamic_cast<ANN*>(obj), nullptr) << c.symbol << "." << b.path;
-                    break;
-            }
-        }
+        testing::expectBinds(*clip, c.names);
     }
 }
 

@@ -9,27 +9,32 @@
 #include "players/hero_card.h"
 #include "players/purchase.h"
 #include "players/sheet.h"
+#include "support/art_check.h"
 #include "support/driver.h"
 
 namespace wexo {
 namespace {
 
-enum class Kind { Text, Clip };
+// Texts of these screens take no touches.
+struct Kind {
+    static constexpr auto Text = testing::ArtKind::Label;
+    static constexpr auto Clip = testing::ArtKind::Clip;
+};
 
 struct Binding {
     const char* symbol;
-    std::vector<std::pair<std::string, Kind>> names;
+    std::vector<testing::Bound> names;
     int frames;
 };
 
-std::vector<std::pair<std::string, Kind>> sheetNames() {
-    std::vector<std::pair<std::string, Kind>> out;
+std::vector<testing::Bound> sheetNames() {
+    std::vector<testing::Bound> out;
     for (int n = 1; n <= 30; ++n) {
-        out.emplace_back(XUANS::attrTextName(n), Kind::Text);
-        out.emplace_back(XUANS::markName(n), Kind::Clip);
+        out.push_back({XUANS::attrTextName(n), Kind::Text});
+        out.push_back({XUANS::markName(n), Kind::Clip});
     }
     for (const char* t : {"d0", "d1", "d2", "d3", "d4", "d5", "e1"})
-        out.emplace_back(t, Kind::Text);
+        out.push_back({t, Kind::Text});
     return out;
 }
 
@@ -76,16 +81,7 @@ TEST_F(PlayerArtTest, SymbolsHoldTheNamesTheirClassesBind) {
         auto clip = std::dynamic_pointer_cast<Clip>(ArtLibrary::instance().create(b.symbol));
         ASSERT_NE(clip, nullptr);
         EXPECT_EQ(clip->totalFrames(), b.frames);
-        for (const auto& [name, kind] : b.names) {
-            auto* obj = clip->findChild(name);
-            ASSERT_NE(obj, nullptr) << name;
-            if (kind == Kind::Text) {
-                EXPECT_NE(dynamic_cast<TextField*>(obj), nullptr) << name;
-                EXPECT_FALSE(obj->mouseEnabled) << name << " takes no touches";
-            } else {
-                EXPECT_NE(dynamic_cast<Clip*>(obj), nullptr) << name;
-            }
-        }
+        testing::expectBinds(*clip, b.names);
     }
     // The classes that build them.
     EXPECT_NE(std::dynamic_pointer_cast<XUANS>(ArtLibrary::instance().create("XUANS")), nullptr);

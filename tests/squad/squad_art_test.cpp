@@ -6,16 +6,22 @@
 #include "squad/market.h"
 #include "squad/rankup.h"
 #include "squad/strip.h"
+#include "support/art_check.h"
 #include "support/driver.h"
 
 namespace wexo {
 namespace {
 
-enum class Kind { Text, Clip, Button };
+// Texts of these screens take no touches.
+struct Kind {
+    static constexpr auto Text = testing::ArtKind::Label;
+    static constexpr auto Clip = testing::ArtKind::Clip;
+    static constexpr auto Button = testing::ArtKind::Button;
+};
 
 struct Binding {
     const char* symbol;
-    std::vector<std::pair<std::string, Kind>> names;
+    std::vector<testing::Bound> names;
 };
 
 class SquadArtTest : public ::testing::Test {
@@ -43,18 +49,7 @@ TEST_F(SquadArtTest, SymbolsHoldTheNamesTheirClassesBind) {
         SCOPED_TRACE(b.symbol);
         auto clip = std::dynamic_pointer_cast<Clip>(ArtLibrary::instance().create(b.symbol));
         ASSERT_NE(clip, nullptr);
-        for (const auto& [name, kind] : b.names) {
-            auto* obj = clip->findChild(name);
-            ASSERT_NE(obj, nullptr) << name;
-            if (kind == Kind::Text) {
-                EXPECT_NE(dynamic_cast<TextField*>(obj), nullptr) << name;
-                EXPECT_FALSE(obj->mouseEnabled) << name << " takes no touches";
-            } else if (kind == Kind::Button) {
-                EXPECT_NE(dynamic_cast<ANN*>(obj), nullptr) << name;
-            } else {
-                EXPECT_NE(dynamic_cast<Clip*>(obj), nullptr) << name;
-            }
-        }
+        testing::expectBinds(*clip, b.names);
     }
     auto& lib = ArtLibrary::instance();
     EXPECT_NE(std::dynamic_pointer_cast<BZMV>(lib.create("BZMV")), nullptr);

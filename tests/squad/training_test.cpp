@@ -11,6 +11,7 @@
 #include "platform/art.h"
 #include "players/card.h"
 #include "players/sheet.h"
+#include "support/art_check.h"
 #include "support/game_driver.h"
 
 namespace wexo {
@@ -539,10 +540,10 @@ TEST_F(TrainingTest, WeekFiftyTwoResetsTheSeason) {
 TEST(TrainingArt, SymbolsHoldTheNamesTheirClassesBind) {
     GameDriver d;
     d.launch();
-    enum class Kind { Text, Clip };
+    using Kind = testing::ArtKind;
     struct Binding {
         const char* symbol;
-        std::vector<std::pair<std::string, Kind>> names;
+        std::vector<testing::Bound> names;
     };
     const Binding bindings[] = {
         {"XLZR",
@@ -572,16 +573,8 @@ TEST(TrainingArt, SymbolsHoldTheNamesTheirClassesBind) {
         SCOPED_TRACE(b.symbol);
         const SymbolDef* def = lib.find(b.symbol);
         ASSERT_NE(def, nullptr);
-        for (const auto& [path, kind] : b.names) {
-            // Built as a plain clip of the art, so the check needs no career state.
-            Clip clip(b.symbol);
-            DisplayObject* obj = clip.findChild(path);
-            ASSERT_NE(obj, nullptr) << path;
-            if (kind == Kind::Text)
-                EXPECT_NE(dynamic_cast<TextField*>(obj), nullptr) << path;
-            else
-                EXPECT_NE(dynamic_cast<Clip*>(obj), nullptr) << path;
-        }
+        // Built as a plain clip of the art, so the check needs no career state.
+        testing::expectBinds(Clip(b.symbol), b.names);
     }
     EXPECT_GT(lib.require("SJJT").frames.size(), 1u);
     EXPECT_GT(lib.require("JJJT").frames.size(), 1u);

@@ -1,0 +1,24 @@
+// Checks that a clip built from the art holds every child its class binds, with its kind.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/display.h"
+
+namespace wexo::testing {
+
+enum class ArtKind { Text, Label, Clip, Button };  // Label: a text that takes no touches
+
+struct Bound {
+    std::string path;
+    ArtKind kind;
+};
+
+// stem+from .. stem+to, all of one kind.
+std::vector<Bound> numbered(const std::string& stem, int from, int to, ArtKind kind);
+std::vector<Bound> operator+(std::vector<Bound> a, const std::vector<Bound>& b);
+
+void expectBinds(const Clip& clip, const std::vector<Bound>& names);
+
+}  // namespace wexo::testing
