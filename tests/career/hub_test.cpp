@@ -30,14 +30,10 @@ class HubTest : public ::testing::Test {
     GameDriver d;
     void SetUp() override { d.launch(); }
 
-    void saveKeys(std::initializer_list<std::pair<const char*, Value>> kv) {
-        for (auto& [k, v] : kv) index::kksa->set(k, v);
-        index::kksa->flush();
-    }
     // A career of five players whose welcome notice was closed before, plus `extra` keys.
     void saveCareer(std::initializer_list<std::pair<const char*, Value>> extra = {}) {
-        saveKeys({{"heroarr", testing::fiveRecords()}, {"gamedyc", 1}, {"zdmc", "闪电战队"}});
-        saveKeys(extra);
+        testing::saveKeys({{"heroarr", testing::fiveRecords()}, {"gamedyc", 1}, {"zdmc", "闪电战队"}});
+        testing::saveKeys(extra);
     }
     // A new run over the save; continue shows the prepared hub.
     void continueIntoHub() {
@@ -54,7 +50,7 @@ class HubTest : public ::testing::Test {
 };
 
 TEST_F(HubTest, WelcomeNoticeAtEveryKaiUntilClosedOnceAlsoAfterRestart) {
-    saveKeys({{"heroarr", testing::fiveRecords()}});
+    testing::saveKeys({{"heroarr", testing::fiveRecords()}});
     continueIntoHub();  // a load at start-up and one at continue: kai twice
     ASSERT_TRUE(hub().shownOnStage());
     ASSERT_TRUE(noticeShown());
@@ -98,7 +94,7 @@ TEST_F(HubTest, APressRunsOnlyTheActionsOfTheNoticeOnShow) {
 }
 
 TEST_F(HubTest, RefusalsCloseLikeTheWelcomeNotice) {
-    saveKeys({{"heroarr", testing::fiveRecords()}, {"zhiji", 1}});
+    testing::saveKeys({{"heroarr", testing::fiveRecords()}, {"zhiji", 1}});
     continueIntoHub();
     startUp();
     d.tap("GAME.GGB.a2");  // the welcome notice

@@ -24,14 +24,10 @@ class EngineTest : public ::testing::Test {
     GameDriver d{3};
     void SetUp() override {
         d.launch();
-        saveKeys({{"heroarr", testing::fiveRecords()},
+        testing::saveKeys({{"heroarr", testing::fiveRecords()},
                   {"gamedyc", 1},
                   {"zdmc", "闪电战队"},
                   {"zrArr", Value::list({"a"})}});
-    }
-    void saveKeys(std::initializer_list<std::pair<const char*, Value>> kv) {
-        for (auto& [k, v] : kv) index::kksa->set(k, v);
-        index::kksa->flush();
     }
     void continueIntoHub() {
         d.restart();
@@ -49,7 +45,7 @@ class EngineTest : public ::testing::Test {
 };
 
 TEST_F(EngineTest, RefreshRepeatsForASecondAndHandlesTheHandOverOnce) {
-    saveKeys({{"dqz", 2}, {"fssl", 50}});
+    testing::saveKeys({{"dqz", 2}, {"fssl", 50}});
     continueIntoHub();
     testing::scriptRound({1, 0, 1, 0, 1, 0, 1}, 20);
     testing::finishCareerMatch(true);
@@ -86,7 +82,7 @@ TEST_F(EngineTest, ARequestRaisedJustBeforeAnOlderClearIsAnswered) {
 }
 
 TEST_F(EngineTest, ARefreshWithoutHandOverChangesOnlyLabelsAndTheWeekType) {
-    saveKeys({{"dqz", 5}, {"zdjf3", 2}, {"fssl", 10}});
+    testing::saveKeys({{"dqz", 5}, {"zdjf3", 2}, {"fssl", 10}});
     continueIntoHub();
     const auto keysBefore = index::kksa->keys();
     index::zhiji = 31.5;
@@ -164,7 +160,7 @@ TEST_F(EngineTest, NextOpponentLabelByWeek) {
 }
 
 TEST_F(EngineTest, WeekPastTheSeasonTurnsToOneAndHidesTheCalendarWidget) {
-    saveKeys({{"dqz", 53}, {"sj", 3}, {"jhspm", 4}, {"tijs", 1}, {"tidsarr", Value::list({"NV"})}});
+    testing::saveKeys({{"dqz", 53}, {"sj", 3}, {"jhspm", 4}, {"tijs", 1}, {"tidsarr", Value::list({"NV"})}});
     continueIntoHub();
     EXPECT_EQ(index::dqz, 1);
     EXPECT_FALSE(hub().riqi->visible);
@@ -180,7 +176,7 @@ TEST_F(EngineTest, WeekPastTheSeasonTurnsToOneAndHidesTheCalendarWidget) {
 }
 
 TEST_F(EngineTest, FromWeek38EveryRefreshZeroesAndSavesThePoints) {
-    saveKeys({{"dqz", 38}, {"sj", 2}, {"jhspm", 2}, {"zdjf16", 9}, {"zdjf4", 3}});
+    testing::saveKeys({{"dqz", 38}, {"sj", 2}, {"jhspm", 2}, {"zdjf16", 9}, {"zdjf4", 3}});
     continueIntoHub();
     for (int k = 1; k <= 16; ++k) {
         EXPECT_EQ(index::zdjf[k], 0);
@@ -244,7 +240,7 @@ class RoundPoints : public EngineTest, public ::testing::WithParamInterface<Poin
 
 TEST_P(RoundPoints, FromTheFixtureTable) {
     const auto c = GetParam();
-    saveKeys({{"dqz", c.week}, {"sj", 1}});
+    testing::saveKeys({{"dqz", c.week}, {"sj", 1}});
     continueIntoHub();
     d.tap("GAME.xlan");
     d.tap("GAME.BLDZ");
@@ -278,7 +274,7 @@ class BoardFans : public EngineTest, public ::testing::WithParamInterface<FansCa
 
 TEST_P(BoardFans, OnTheBoardsFirstFrame) {
     const auto c = GetParam();
-    saveKeys({{"dqz", 4}, {"fssl", c.fans}});
+    testing::saveKeys({{"dqz", 4}, {"fssl", c.fans}});
     continueIntoHub();
     testing::scriptRound({1, 0, 1, 0, 1, 0, 1}, c.change);
     testing::finishCareerMatch(c.won);
@@ -300,7 +296,7 @@ INSTANTIATE_TEST_SUITE_P(Changes, BoardFans,
 
 TEST_F(EngineTest, BoardMarksBesideTheWinningTeams) {
     for (int week : {4, 24}) {
-        saveKeys({{"dqz", week}, {"sj", week < 20 ? 0 : 1}});
+        testing::saveKeys({{"dqz", week}, {"sj", week < 20 ? 0 : 1}});
         continueIntoHub();
         testing::scriptRound({0, 1, 0, 1, 0, 1, 0}, 1);
         testing::finishCareerMatch(true);
@@ -322,7 +318,7 @@ TEST_F(EngineTest, BoardMarksBesideTheWinningTeams) {
 }
 
 TEST_F(EngineTest, ResultsBoardAfterTheCupsLastRoundThenItsNotice) {
-    saveKeys({{"dqz", 18}, {"zdjf10", 8}, {"zdjf2", 8}});
+    testing::saveKeys({{"dqz", 18}, {"zdjf10", 8}, {"zdjf2", 8}});
     continueIntoHub();
     testing::scriptRound({0, 0, 0, 0, 0, 0, 0}, 1);
     testing::finishCareerMatch(true);
@@ -336,7 +332,7 @@ TEST_F(EngineTest, ResultsBoardAfterTheCupsLastRoundThenItsNotice) {
 
 TEST_F(EngineTest, EqualPointsPutTheUsersTeamFirst) {
     // The cup's last round leaves the user level with VG.P at the top: the user wins the cup.
-    saveKeys({{"dqz", 18}, {"zdjf10", 8}, {"zdjf2", 9}});
+    testing::saveKeys({{"dqz", 18}, {"zdjf10", 8}, {"zdjf2", 9}});
     continueIntoHub();
     testing::scriptRound({0, 0, 0, 0, 0, 0, 0}, 1);  // VG.P loses to EP
     testing::finishCareerMatch(true);
@@ -375,7 +371,7 @@ TEST_F(StandingsTest, HighestFirstAndChangesShowFromTheNextFrame) {
 }
 
 TEST_F(StandingsTest, GroupStageRanksSixteenAndKeepsItsTableAfterwards) {
-    saveKeys({{"sj", 1}, {"dqz", 30}, {"zdjf16", 6}, {"zdjf15", 7}, {"zdjf1", 6}});
+    testing::saveKeys({{"sj", 1}, {"dqz", 30}, {"zdjf16", 6}, {"zdjf15", 7}, {"zdjf1", 6}});
     continueIntoHub();
     EXPECT_TRUE(hub().jfb2->visible);
     EXPECT_FALSE(hub().jfb1->visible);

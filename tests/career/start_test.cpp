@@ -15,11 +15,6 @@ class StartTest : public ::testing::Test {
 protected:
     GameDriver d;
     void SetUp() override { d.launch(); }
-    // Writes keys straight into the save, as an earlier run would have.
-    void saveKeys(std::initializer_list<std::pair<const char*, Value>> kv) {
-        for (auto& [k, v] : kv) index::kksa->set(k, v);
-        index::kksa->flush();
-    }
     void restart() {
         d.restart();
         d.frames(1);
@@ -64,7 +59,7 @@ TEST_F(StartTest, SaveReadBackAfterRestartEqualsWhatWasWritten) {
     Value pool = Value::list();
     for (int i = 0; i < 249; ++i) pool.push(249 - i);
     pool.setAt(300, 17);
-    saveKeys({{"pm1", "NV"},        {"pm10", "TS"},      {"dyint2", 3},        {"dyzt4", "状态：极佳"},
+    testing::saveKeys({{"pm1", "NV"},        {"pm10", "TS"},      {"dyint2", 3},        {"dyzt4", "状态：极佳"},
               {"heroarr", testing::fiveRecords()},     {"herodjArr", Value::list({"白银", "青铜", "钻石", "青铜", "黄金"})},
               {"zhiji", 12.3},      {"dsint", 40},       {"gongzi", 0.7},      {"zdmc", "我的战队名"},
               {"gamedyc", 1},       {"xxArr", Value::list({"消息一", "消息二"})},
@@ -113,7 +108,7 @@ TEST_F(StartTest, SaveReadBackAfterRestartEqualsWhatWasWritten) {
 }
 
 TEST_F(StartTest, NewCareerResetsAllButTheCarriedOverKeys) {
-    saveKeys({{"scshu", 9}, {"webgame", "老战队111111"}, {"win", 3}, {"loss", 1},
+    testing::saveKeys({{"scshu", 9}, {"webgame", "老战队111111"}, {"win", 3}, {"loss", 1},
               {"gamedyc", 1}, {"heroarr", testing::fiveRecords()}, {"zhiji", 99},
               {"dqz", 30}, {"zdjf5", 4}, {"tidsarr", Value::list({"NV"})}});
     restart();
@@ -138,7 +133,7 @@ TEST_F(StartTest, NewCareerResetsAllButTheCarriedOverKeys) {
 }
 
 TEST_F(StartTest, WelcomeNoticeAfterNewCareerButNotAfterRestart) {
-    saveKeys({{"gamedyc", 1}, {"heroarr", testing::fiveRecords()}});
+    testing::saveKeys({{"gamedyc", 1}, {"heroarr", testing::fiveRecords()}});
     restart();
     tapContinue();
     ASSERT_TRUE(hubShown());
@@ -162,18 +157,18 @@ TEST_F(StartTest, WelcomeNoticeAfterNewCareerButNotAfterRestart) {
 TEST_F(StartTest, ShortRosterIsDroppedOnlyWhileTheWelcomeWasNeverClosed) {
     Value four = testing::fiveRecords();
     four.removeAt(4);
-    saveKeys({{"heroarr", four}});
+    testing::saveKeys({{"heroarr", four}});
     restart();
     EXPECT_EQ(index::heroArr.size(), 0u);
     EXPECT_FALSE(index::kksa->has("heroarr"));
 
-    saveKeys({{"heroarr", four}, {"gamedyc", 1}});
+    testing::saveKeys({{"heroarr", four}, {"gamedyc", 1}});
     restart();
     EXPECT_EQ(index::heroArr.size(), 4u);
 }
 
 TEST_F(StartTest, ListLoadedAndChangedInPlaceIsSavedByAnotherKeysFlush) {
-    saveKeys({{"xxArr", Value::list({"一", "二", "三"})}, {"herodjArr", Value::list({"青铜", "青铜", "青铜", "青铜", "青铜"})}});
+    testing::saveKeys({{"xxArr", Value::list({"一", "二", "三"})}, {"herodjArr", Value::list({"青铜", "青铜", "青铜", "青铜", "青铜"})}});
     restart();
     index::xxArr.removeAt(0);
     index::herodjArr.setAt(1, "白金");
@@ -191,7 +186,7 @@ TEST_F(StartTest, PoolAbsentOnAFilledPoolAppendsAnotherRun) {
 }
 
 TEST_F(StartTest, DamagedValuesLoadTheirStartValues) {
-    saveKeys({{"zhiji", "lots"}, {"dqz", Value::list()}, {"herodjArr", Value::list({"青铜"})},
+    testing::saveKeys({{"zhiji", "lots"}, {"dqz", Value::list()}, {"herodjArr", Value::list({"青铜"})},
               {"zdArr", Value::list({1, 2, 3})}, {"xxArr", "not a list"}, {"zdmc", 5},
               {"tidsarr", Value::list({1, 2})}, {"heroarr", "junk"}, {"webgame", 7},
               {"fssl", 300}});

@@ -103,10 +103,6 @@ class PurchaseTest : public ::testing::Test {
         for (const auto& k : index::kksa->keys()) out[k] = index::kksa->get(k).deepCopy();
         return out;
     }
-    void saveKeys(std::initializer_list<std::pair<const char*, Value>> kv) {
-        for (auto& [k, v] : kv) index::kksa->set(k, v);
-        index::kksa->flush();
-    }
 };
 
 TEST_F(PurchaseTest, ScreenIsBuiltWithTheNamingScreenAndShowsTheOpeningPopup) {
@@ -389,7 +385,7 @@ TEST_F(PurchaseTest, BoughtCardOffersOnlyClose) {
 }
 
 TEST_F(PurchaseTest, ResetRestoresTheBudgetAndEmptiesTheSquad) {
-    saveKeys({{"heroarr", testing::fiveRecords()}, {"gamedyc", 1}});
+    testing::saveKeys({{"heroarr", testing::fiveRecords()}, {"gamedyc", 1}});
     d.restart();
     d.frames(1);
     openPurchase();
@@ -426,7 +422,7 @@ TEST_F(PurchaseTest, ResetRestoresTheBudgetAndEmptiesTheSquad) {
 }
 
 TEST_F(PurchaseTest, RestartAfterThreeBuysFindsTheStoreAsTheNewCareerLeftIt) {
-    saveKeys({{"heroarr", testing::fiveRecords()}, {"gamedyc", 1}, {"zhiji", 3.5}, {"scshu", 4}});
+    testing::saveKeys({{"heroarr", testing::fiveRecords()}, {"gamedyc", 1}, {"zhiji", 3.5}, {"scshu", 4}});
     d.restart();
     d.frames(1);
     d.tap("newa");

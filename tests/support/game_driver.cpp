@@ -1,6 +1,7 @@
 // The headless driver set up for the whole game.
 #include "support/game_driver.h"
 
+#include "career/index.h"
 #include "game_init.h"
 #include "players/player_fields.h"
 #include "players/roster.h"
@@ -23,6 +24,11 @@ GameDriver::GameDriver(std::uint64_t seed) : Driver(gameOptions(seed)) {}
 void GameDriver::launch() {
     start();
     frames(1);
+}
+
+void saveKeys(std::initializer_list<std::pair<const char*, Value>> kv) {
+    for (const auto& [k, v] : kv) index::kksa->set(k, v);
+    index::kksa->flush();
 }
 
 Value fiveRecords() {

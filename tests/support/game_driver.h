@@ -1,6 +1,9 @@
 // The headless driver set up for the whole game: its art, class load and root screen.
 #pragma once
 
+#include <initializer_list>
+#include <utility>
+
 #include "support/driver.h"
 
 namespace wexo::testing {
@@ -11,6 +14,9 @@ public:
     // Starts the game and shows the title (its buttons are wired on the first frame).
     void launch();
 };
+
+// Writes keys straight into the save and flushes, as an earlier run would have.
+void saveKeys(std::initializer_list<std::pair<const char*, Value>> kv);
 
 // The squad records of roster cards 1 to 5.
 Value fiveRecords();
