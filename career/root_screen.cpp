@@ -14,9 +14,8 @@ index::index() : Clip("index") {
     kg = 0;
     ngame = std::make_shared<GAME>();
     addFrameScript(1, [this] { wireTitle(); });
-    if (services().native->supported()) {
-        // Dialogs, back key and exit are reached through services().native.
-    }
+    // The native services (dialogs, back key, exit) are the front end's; without them the
+    // back key's dialog simply doesn't open.
     services().ads->init(settings::kBannerUnit);
     services().ads->showBanner();
     kaishi();
