@@ -6,6 +6,7 @@
 #include "career/index.h"
 #include "career/leaderboard.h"
 #include "career/standings.h"
+#include "modes/duel.h"
 #include "platform/services.h"
 #include "platform/settings.h"
 #include "squad/lineup.h"
@@ -234,9 +235,7 @@ void GAME::phFun() {
     addChild(std::make_shared<DUC>());
 }
 
-void GAME::dtmsFun() {
-    // The duel screen `DTMS` is added to the hub here.
-}
+void GAME::dtmsFun() { addChild(std::make_shared<DTMS>()); }
 
 void GAME::dcFun() {
     if (index::zhiji < kMinFunds) {
