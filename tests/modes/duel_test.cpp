@@ -229,6 +229,10 @@ TEST_F(DuelStory, ThreeDifferentHeroesAreOfferedAndTheOpponentPlaysAFourth) {
         ref.shuffle(expected);
         EXPECT_EQ(duel->heroArr, expected);
         EXPECT_EQ(duel->num, 3);
+        rng().script({0.5});
+        duel->nannFun();
+        EXPECT_TRUE(rng().scripted()) << "a second 开战 shuffles nothing";
+        rng().random();
 
         std::vector<std::string> offered;
         for (const char* card : {"akp", "bkp", "ckp"})
@@ -399,6 +403,16 @@ TEST_F(DuelStory, DuelLinesOfEachKindAndSideNameTheActorsSkillsAndTheDefendersPa
     d.frames(DTMS::kLineFrames);
     EXPECT_EQ(duel->duelLines(), lines + 2);
     duel = nullptr;
+}
+
+TEST_F(DuelStory, TheDuelHasNoCloseButTheBackKeyStillQuits) {
+    confirm(1, 60);
+    pickHeroes(withPassive(), withPassive(1));
+    toFirstLine();
+    d.back();
+    ASSERT_EQ(d.native.dialogs.size(), 1u);
+    d.native.answer(true);
+    EXPECT_EQ(d.native.exitCode, 0);
 }
 
 TEST_F(DuelStory, KindThreeAgainstAHeroWithoutPassiveAlwaysFindsNoDefence) {
