@@ -178,6 +178,59 @@ TEST(PressContent, SharedCasesTriviaAnswersAndWording) {
         }
 }
 
+// Rough text width in character cells: a CJK character is one, anything narrower 0.6.
+double cells(const std::string& s) {
+    double n = 0;
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        const auto c = static_cast<unsigned char>(s[i]);
+        if (c < 0x80)
+            n += 0.6;
+        else if (c >= 0xC0)
+            n += 1;  // a lead byte; continuation bytes add nothing
+    }
+    return n;
+}
+
+// Lines of `size` a text box of the art holds, and the cells a line holds.
+std::pair<int, double> capacity(const char* symbol, const char* child) {
+    for (const ChildDef& c : ArtLibrary::instance().require(symbol).children)
+        if (c.name == child)
+            return {static_cast<int>(c.h / (c.style.size * c.style.lineHeight)),
+                    c.w / c.style.size};
+    ADD_FAILURE() << symbol << " has no " << child;
+    return {0, 0};
+}
+
+TEST(PressContent, LongestTextsWrapInsideTheirBoxes) {
+    testing::loadGameArt();
+    // The longest names a text can hold: handles of 15 characters, a team name of 20.
+    const std::string handle(15, 'W');
+    auto worst = [&](std::string t) {
+        for (auto [token, name] : {std::pair<std::string, std::string>{"{p}", handle},
+                                   {"{o}", handle},
+                                   {"{r}", handle},
+                                   {"{dsmc}", "HELLRAISERS"},
+                                   {"{ZDMC}", "星火燎原电子竞技俱乐部青年精英预备梯队甲"},
+                                   {"{lxcc}", "52"},
+                                   {"{lxbc}", "52"}})
+            for (auto at = t.find(token); at != std::string::npos; at = t.find(token, at))
+                t.replace(at, token.size(), name);
+        return t;
+    };
+    const auto [qLines, qCells] = capacity("DUIHUA", "wz");
+    const auto [aLines, aCells] = capacity("HUIDA", "wz");
+    ASSERT_GE(qLines, 2);
+    ASSERT_GE(aLines, 1);
+    for (int c = 1; c <= kPressCases; ++c)
+        for (const PressText* t : textsOf(c)) {
+            SCOPED_TRACE("case " + std::to_string(c));
+            // Wrapping by character wastes at most a cell per line; keep a line spare.
+            const std::string q = worst(t->question);
+            EXPECT_LE(cells(q) / (qCells - 1) + 1, qLines) << q;
+            for (const auto& a : t->answers) EXPECT_LE(cells(worst(a)) / (aCells - 1), aLines) << a;
+        }
+}
+
 // ---------------------------------------------------------------- stories
 
 // A text with our player's and their player's handles put in.
