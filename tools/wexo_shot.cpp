@@ -1,6 +1,7 @@
 // Developer tool: builds the game's root screen headless, plays a few steps and writes a PNG.
 #include <SDL.h>
 
+#include <array>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -8,7 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "career/index.h"
 #include "game_init.h"
+#include "match/press.h"
 #include "platform/art.h"
 #include "platform/events.h"
 #include "platform/runtime.h"
@@ -17,6 +20,9 @@
 #include "platform/sdl/text.h"
 #include "platform/services.h"
 #include "platform/settings.h"
+#include "players/card.h"
+#include "players/player_fields.h"
+#include "players/roster.h"
 
 namespace fs = std::filesystem;
 using namespace wexo;
@@ -33,6 +39,8 @@ void usage() {
         "    type:TEXT  type TEXT into the focused field\n"
         "    compose:TEXT  show TEXT as the IME's composition\n"
         "    back       press the back key (dialogs are answered with their second button)\n"
+        "    press[:N]  open the press conference over the screen, with roster cards 1..10 as\n"
+        "               the match's cards (and 1..5 as the squad); N shows case N\n"
         "  Without steps one frame runs. The store is a fresh temporary folder unless\n"
         "  --store names one (it is then used and kept).\n");
 }
@@ -49,6 +57,27 @@ class PrintingNative : public Native {
     }
     void exit(int code) override { std::printf("exit(%d) requested\n", code); }
 };
+
+// A press conference over the stage, the match's cards taken from the roster.
+void openPress(Stage& stage, int caseNo) {
+    std::array<std::shared_ptr<ZHK>, 5> ours, theirs;
+    index::heroArr = Value::list();
+    for (int k = 0; k < 10; ++k) {
+        PlayerFields f;
+        fillFromRoster(f, k + 1);
+        Value record = toRecord(f);
+        auto card = std::make_shared<ZHK>();
+        GEIZI(*card, record, CardView::ONE1);
+        (k < 5 ? ours : theirs)[static_cast<std::size_t>(k % 5)] = card;
+        if (k < 5) index::heroArr.push(record);
+    }
+    // Without a saved team, a name of the longest length a team may have.
+    if (index::ZDMC.empty()) index::ZDMC = "星火燎原电子竞技俱乐部青年精英预备梯队甲";
+    DUIHUA::xwfun(ours, theirs);
+    auto press = std::make_shared<DUIHUA>();
+    if (caseNo > 0) press->ask(caseNo, 1, 2);
+    stage.addChild(press);
+}
 
 }  // namespace
 
@@ -95,6 +124,7 @@ int main(int argc, char** argv) {
         if (fs::is_directory(art, ec) && !fs::is_empty(art, ec))
             ArtLibrary::instance().loadDirectory(art);
         registerGameSymbols();
+        registerPressSymbols();
         Runtime::reset(settings::kFramesPerSecond);
         classLoad(store);
 
@@ -114,6 +144,8 @@ int main(int argc, char** argv) {
                     stage->textInput(s.substr(5));
                 } else if (s.rfind("compose:", 0) == 0) {
                     stage->textComposition(s.substr(8));
+                } else if (s == "press" || s.rfind("press:", 0) == 0) {
+                    openPress(*stage, s.size() > 6 ? std::atoi(s.c_str() + 6) : 0);
                 } else if (s == "back") {
                     Application::instance().keyDown(keys::kBack);
                 } else if (!s.empty() && s.find_first_not_of("0123456789") == std::string::npos) {
