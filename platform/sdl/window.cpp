@@ -76,6 +76,9 @@ GameWindow::GameWindow(const FontFile& font) {
         }
     }
     if (!m_renderer) {
+        // Else SDL backs the window's surface with a GL texture of its own whenever the GL
+        // driver does not call itself "Software Rasterizer": llvmpipe again, by another door.
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
         m_renderer.reset(SDL_CreateRenderer(m_window.get(), -1, SDL_RENDERER_SOFTWARE));
         m_keepsPixels = true;
     }
