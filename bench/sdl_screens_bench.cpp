@@ -83,14 +83,19 @@ void BM_Screen(benchmark::State& state, const Screen& screen, Mode mode) {
     TextField* label = aLabel(d.stage());
     const std::string original = label ? label->text : "";
     int n = 0;
+    double painted = 0;
     for (auto _ : state) {
         if (mode == Mode::Busy && label) label->text = original + std::to_string(n++ % 10);
         d.frames(1);
-        if (mode == Mode::Full)
+        if (mode == Mode::Full) {
             canvas.render(d.stage(), true);
-        else
-            canvas.renderChanges(d.stage(), true);
+            ++painted;
+        } else if (canvas.renderChanges(d.stage(), true)) {
+            ++painted;
+        }
     }
+    state.counters["painted"] = benchmark::Counter(painted, benchmark::Counter::kAvgIterations);
+    state.SetLabel(label ? "label \"" + original.substr(0, 24) + "\"" : "no label");
 }
 
 const int kRegistered = [] {
