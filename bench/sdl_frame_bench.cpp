@@ -10,6 +10,7 @@
 #include <string>
 
 #include "game_init.h"
+#include "platform/art.h"
 #include "platform/runtime.h"
 #include "platform/sdl/screenshot.h"
 #include "platform/sdl/text.h"
@@ -120,6 +121,8 @@ double coldStartMs() {
     const auto& font = sdl::cjkFont();
     std::filesystem::path store = std::filesystem::temp_directory_path() / "wexo-bench-store";
     std::filesystem::create_directories(store);
+    // As the game starts: the art library before the screens that are built from it.
+    ArtLibrary::instance().loadDirectory(assetsDir() / "art");
     registerGameSymbols();
     Runtime::reset(settings::kFramesPerSecond);
     classLoad(store);

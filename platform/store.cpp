@@ -101,6 +101,9 @@ struct Store::Impl {
     std::map<std::string, Bytes, std::less<>> written;
     bool synced = false;
     bool memoryNoticeLogged = false;
+    // Keys whose values did not decode at the load: the file is copied aside once before the
+    // first flush overwrites it, so a damaged career can still be looked at or mended.
+    std::vector<std::string> undecodable;
 
     // Declared after db so they are finalised before it closes.
     Db db;
@@ -126,6 +129,8 @@ struct Store::Impl {
     std::optional<DbError> checkSchema(bool& empty, bool& wrongSchema);
     std::optional<DbError> loadAll();
     bool moveAside();
+    std::filesystem::path asideName(const char* kind) const;
+    void copyDamagedAside();
     std::optional<DbError> writeChanges();
     bool enoughRoom(int minBytes) const;
 };
@@ -230,6 +235,7 @@ std::optional<DbError> Store::Impl::loadAll() {
         if (!value) {
             logLine("store: key \"" + key + "\" in " + describe(path) + " does not decode (" +
                     error + "); treated as absent");
+            undecodable.push_back(key);
         } else if (value->present()) {
             values[key] = std::move(*value);
         }
@@ -239,14 +245,14 @@ std::optional<DbError> Store::Impl::loadAll() {
     return std::nullopt;
 }
 
-bool Store::Impl::moveAside() {
+std::filesystem::path Store::Impl::asideName(const char* kind) const {
     std::string stamp = std::to_string(static_cast<long long>(std::time(nullptr)));
     std::filesystem::path target;
     std::error_code ec;
     for (int n = 1;; ++n) {
         // Appended piece by piece: GCC 12 at -O3 warns falsely on "literal" + std::string.
         target = path;
-        target += ".corrupt-";
+        target += kind;
         target += stamp;
         if (n > 1) {
             target += "-";
@@ -254,6 +260,39 @@ bool Store::Impl::moveAside() {
         }
         if (!std::filesystem::exists(target, ec) || n >= 100) break;
     }
+    return target;
+}
+
+void Store::Impl::copyDamagedAside() {
+    const auto target = asideName(".damaged-");
+    // SQLite's online backup: a whole, consistent copy whatever the log holds.
+    sqlite3* raw = nullptr;
+    int rc = sqlite3_open_v2(target.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
+                             nullptr);
+    Db copy(raw);
+    if (rc == SQLITE_OK) {
+        if (sqlite3_backup* b = sqlite3_backup_init(copy.get(), "main", db.get(), "main")) {
+            sqlite3_backup_step(b, -1);
+            rc = sqlite3_backup_finish(b);
+        } else {
+            rc = sqlite3_errcode(copy.get());
+        }
+    }
+    std::string keys;
+    for (const auto& k : undecodable) keys += (keys.empty() ? "\"" : ", \"") + k + "\"";
+    if (rc == SQLITE_OK) {
+        logLine("store: values of " + keys + " do not decode; the save as it was is kept in " +
+                describe(target));
+    } else {
+        logLine("store: values of " + keys + " do not decode, and copying the save aside to " +
+                describe(target) + " failed (" + sqlite3_errstr(rc) + ")");
+    }
+    undecodable.clear();  // once: the copy keeps what the file held
+}
+
+bool Store::Impl::moveAside() {
+    const auto target = asideName(".corrupt-");
+    std::error_code ec;
     std::filesystem::rename(path, target, ec);
     if (ec) {
         logLine("store: cannot move " + describe(path) + " aside: " + ec.message());
@@ -421,6 +460,7 @@ bool Store::flush(int minBytes) {
     }
     try {
         if (!s.enoughRoom(minBytes)) return false;
+        if (!s.undecodable.empty()) s.copyDamagedAside();
         auto error = s.writeChanges();
         if (!error) return true;
         logLine("store: flush of " + describe(s.path) + " failed (" + error->what + ")");

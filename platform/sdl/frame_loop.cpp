@@ -24,11 +24,11 @@ int runFrameLoop(GameWindow& window, Stage& stage, const HouseAds& ads, const Sd
     TextInputSwitch textInput;
     std::vector<const DisplayObject*> overlays;
     bool drawn = false;
+    // Only what changed is drawn; a frame where nothing did presents nothing.
     auto draw = [&] {
         overlays.clear();
         if (ads.banner()) overlays.push_back(ads.banner());
-        window.draw(stage, overlays);
-        drawn = true;
+        if (window.draw(stage, overlays)) drawn = true;
     };
     // The runtime draws at the end of its step; when it catches up, only the last step draws.
     bool drawThisStep = true;
@@ -42,7 +42,7 @@ int runFrameLoop(GameWindow& window, Stage& stage, const HouseAds& ads, const Sd
     FrameClock clock(settings::kFramesPerSecond, 4);
     clock.start(steadyMicros());
     Runtime::current().step();  // the first frame at once
-    window.present();
+    if (drawn) window.present();
     logLine("first frame after " + std::to_string((steadyMicros() - startedAt) / 1000) + " ms");
 
     bool redraw = false;
@@ -60,11 +60,14 @@ int runFrameLoop(GameWindow& window, Stage& stage, const HouseAds& ads, const Sd
             if (auto code = native.exitRequested()) return *code;
             if (e.type == SDL_RENDER_TARGETS_RESET || e.type == SDL_RENDER_DEVICE_RESET) {
                 window.scene().dropCaches();
+                window.invalidate();
                 redraw = true;
             }
             if (e.type == SDL_WINDOWEVENT && (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
-                                              e.window.event == SDL_WINDOWEVENT_EXPOSED))
+                                              e.window.event == SDL_WINDOWEVENT_EXPOSED)) {
+                window.invalidate();
                 redraw = true;
+            }
         }
 
         const int frames = clock.due(steadyMicros());

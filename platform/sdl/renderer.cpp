@@ -449,6 +449,82 @@ struct SceneRenderer::State {
     }
 };
 
+// One thing to paint: a shape of a clip or a text field, where and how it is painted, and a
+// hash of everything that decides its pixels.
+struct SceneRenderer::Op {
+    const DisplayObject* owner = nullptr;
+    const Shape* shape = nullptr;  // null: the owner is a text field
+    State st;
+    SDL_Rect box{};  // output pixels it may touch
+    std::uint64_t hash = 0;
+    bool key(const Op& o) const { return owner == o.owner && shape == o.shape; }
+};
+
+struct SceneRenderer::Frame {
+    std::vector<Op> ops;
+    Letterbox box;
+    SDL_Rect clip{};
+    int outW = 0, outH = 0;
+    bool background = true;  // nothing opaque covers the whole stage
+};
+
+namespace {
+
+struct Hasher {
+    std::uint64_t h = 1469598103934665603ull;
+    void bytes(const void* p, std::size_t n) {
+        const auto* c = static_cast<const unsigned char*>(p);
+        for (std::size_t i = 0; i < n; ++i) h = (h ^ c[i]) * 1099511628211ull;
+    }
+    template <class T>
+    void add(const T& v) {
+        bytes(&v, sizeof v);
+    }
+    void add(std::string_view s) {
+        add(s.size());
+        bytes(s.data(), s.size());
+    }
+    void add(const Color& c) { add(std::uint32_t(c.r) << 24 | c.g << 16 | c.b << 8 | c.a); }
+    void add(const std::optional<Color>& c) { c ? add(*c) : add(-1); }
+    void add(const TextStyle& t) {
+        add(t.size), add(t.color), add(int(t.align)), add(int(t.valign)), add(t.bold), add(t.wrap);
+        add(t.lineHeight);
+    }
+};
+
+void hashShape(Hasher& k, const Shape& s) {
+    k.add(int(s.type)), k.add(s.x), k.add(s.y), k.add(s.w), k.add(s.h), k.add(s.r);
+    k.add(s.fill), k.add(s.stroke), k.add(s.strokeWidth), k.add(s.alpha);
+    for (const auto& p : s.points) k.add(p.x), k.add(p.y);
+    k.add(std::string_view(s.text)), k.add(s.style), k.add(std::string_view(s.image));
+}
+
+SDL_Rect outer(double x0, double y0, double x1, double y1, double pad) {
+    const int l = int(std::floor(std::min(x0, x1) - pad));
+    const int t = int(std::floor(std::min(y0, y1) - pad));
+    const int r = int(std::ceil(std::max(x0, x1) + pad));
+    const int b = int(std::ceil(std::max(y0, y1) + pad));
+    return SDL_Rect{l, t, std::max(0, r - l), std::max(0, b - t)};
+}
+
+bool overlaps(const SDL_Rect& a, const SDL_Rect& b) {
+    return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
+}
+
+SDL_Rect unite(const SDL_Rect& a, const SDL_Rect& b) {
+    if (a.w <= 0 || a.h <= 0) return b;
+    if (b.w <= 0 || b.h <= 0) return a;
+    const int l = std::min(a.x, b.x), t = std::min(a.y, b.y);
+    const int r = std::max(a.x + a.w, b.x + b.w), bt = std::max(a.y + a.h, b.y + b.h);
+    return SDL_Rect{l, t, r - l, bt - t};
+}
+
+std::int64_t area(const SDL_Rect& r) {
+    return std::int64_t(std::max(0, r.w)) * std::max(0, r.h);
+}
+
+}  // namespace
+
 SceneRenderer::SceneRenderer(SDL_Renderer* renderer, std::optional<FontFile> font)
     : m_renderer(renderer), m_paint(renderer), m_text(renderer, std::move(font)) {}
 
@@ -459,6 +535,7 @@ void SceneRenderer::dropCaches() {
     m_paint.clear();
     m_images.clear();
     m_filtered.clear();
+    m_last.reset();
 }
 
 void SceneRenderer::render(const Stage& stage, const std::vector<const DisplayObject*>& overlays) {
@@ -469,61 +546,170 @@ void SceneRenderer::render(const Stage& stage, const std::vector<const DisplayOb
 
 void SceneRenderer::render(const Stage& stage, const Letterbox& box,
                            const std::vector<const DisplayObject*>& overlays) {
-    SDL_RenderSetClipRect(m_renderer, nullptr);
-    SDL_SetRenderDrawBlendMode(m_renderer, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(m_renderer, 0, 0, 0, 255);
-    int outW = 0, outH = 0;
-    SDL_GetRendererOutputSize(m_renderer, &outW, &outH);
-    if (box.empty()) {
-        SDL_RenderClear(m_renderer);
-        return;
+    auto frame = collect(stage, box, overlays);
+    paint(*frame, {});
+    m_last = std::move(frame);
+}
+
+bool SceneRenderer::renderChanges(const Stage& stage,
+                                  const std::vector<const DisplayObject*>& overlays,
+                                  bool keepsPixels) {
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(m_renderer, &w, &h);
+    auto frame = collect(stage, fitStage(w, h, stage.stageWidth, stage.stageHeight), overlays);
+    const Frame* last = m_last.get();
+    const bool comparable = last && last->outW == frame->outW && last->outH == frame->outH &&
+                            last->clip.x == frame->clip.x && last->clip.y == frame->clip.y &&
+                            last->clip.w == frame->clip.w && last->clip.h == frame->clip.h &&
+                            last->background == frame->background;
+    std::vector<SDL_Rect> rects;
+    if (comparable) {
+        const Damage d = damage(*last, *frame, rects);
+        if (d == Damage::None) {
+            m_last = std::move(frame);
+            return false;
+        }
+        if (d == Damage::All) rects.clear();
     }
+    if (!keepsPixels) rects.clear();
+    paint(*frame, rects);
+    m_last = std::move(frame);
+    return true;
+}
+
+void SceneRenderer::invalidate() {
+    m_last.reset();
+}
+
+std::unique_ptr<SceneRenderer::Frame> SceneRenderer::collect(
+    const Stage& stage, const Letterbox& box, const std::vector<const DisplayObject*>& overlays) {
+    auto f = std::make_unique<Frame>();
+    SDL_GetRendererOutputSize(m_renderer, &f->outW, &f->outH);
+    f->box = box;
+    f->clip = SDL_Rect{ipx(box.x), ipx(box.y), std::max(1, ipx(box.w)), std::max(1, ipx(box.h))};
+    if (box.empty()) return f;
     m_stage = &stage;
     m_box = box;
-    SDL_Rect clip{ipx(box.x), ipx(box.y), std::max(1, ipx(box.w)), std::max(1, ipx(box.h))};
-    // Black bars around the stage; the stage itself is painted over below. (Filling the
-    // whole output first would cost a full frame of memory traffic for nothing.)
-    const SDL_Rect bars[4] = {{0, 0, outW, clip.y},
-                              {0, clip.y + clip.h, outW, outH - clip.y - clip.h},
-                              {0, clip.y, clip.x, clip.h},
-                              {clip.x + clip.w, clip.y, outW - clip.x - clip.w, clip.h}};
-    for (const auto& b : bars)
-        if (b.w > 0 && b.h > 0) SDL_RenderFillRect(m_renderer, &b);
-    SDL_RenderSetClipRect(m_renderer, &clip);
-    if (!coversStage(stage)) {
-        const Color bg = kStageBackground;
-        m_paint.setOpacity(1);
-        m_paint.fillRect(clip.x, clip.y, clip.w, clip.h, SDL_Color{bg.r, bg.g, bg.b, 255});
-    }
-
+    m_collecting = f.get();
     State root;
     root.ox = box.x, root.oy = box.y, root.sx = root.sy = box.scale;
     for (const auto& child : stage.children()) drawObject(*child, root);
     for (const DisplayObject* o : overlays)
         if (o) drawObject(*o, root);
-    SDL_RenderSetClipRect(m_renderer, nullptr);
-    m_stage = nullptr;
+    m_collecting = nullptr;
+    return f;
 }
 
-bool SceneRenderer::coversStage(const Stage& stage) {
-    // The usual first thing of a screen: its own opaque background over the whole stage.
-    for (const auto& child : stage.children()) {
-        if (!child->visible) continue;
-        const auto* clip = dynamic_cast<const Clip*>(child.get());
-        if (!clip || !child->filters.empty() || child->alpha < 1 || child->scaleX != 1 ||
-            child->scaleY != 1)
-            return false;
-        for (const Shape* s : clip->currentShapes()) {
-            if (s->type != Shape::Type::Rect || !s->fill || s->fill->a != 255 || s->alpha < 1 ||
-                s->r > 0)
-                return false;
-            return child->x + s->x <= 0 && child->y + s->y <= 0 &&
-                   child->x + s->x + s->w >= stage.stageWidth &&
-                   child->y + s->y + s->h >= stage.stageHeight;
+SceneRenderer::Damage SceneRenderer::damage(const Frame& last, const Frame& now,
+                                            std::vector<SDL_Rect>& out) {
+    // What stays must keep its order: then every pixel that no changed thing touches shows the
+    // same things in the same order as before.
+    auto keyOf = [](const Op& o) {
+        return std::hash<const void*>()(o.owner) * 31 + std::hash<const void*>()(o.shape);
+    };
+    std::unordered_map<std::size_t, std::vector<std::size_t>> lastAt;
+    lastAt.reserve(last.ops.size());
+    for (std::size_t i = 0; i < last.ops.size(); ++i) lastAt[keyOf(last.ops[i])].push_back(i);
+    std::vector<char> kept(last.ops.size(), 0);
+    std::size_t prev = 0;
+    bool ordered = true;
+    auto add = [&](const SDL_Rect& r) {
+        if (r.w > 0 && r.h > 0) out.push_back(r);
+    };
+    for (const Op& op : now.ops) {
+        const Op* before = nullptr;
+        std::size_t at = 0;
+        if (auto it = lastAt.find(keyOf(op)); it != lastAt.end())
+            for (std::size_t i : it->second)
+                if (!kept[i] && last.ops[i].key(op)) {
+                    before = &last.ops[i], at = i;
+                    break;
+                }
+        if (!before) {
+            add(op.box);
+            continue;
         }
-        return false;
+        kept[at] = 1;
+        if (at < prev) ordered = false;
+        prev = at;
+        if (before->hash != op.hash || before->box.x != op.box.x || before->box.y != op.box.y ||
+            before->box.w != op.box.w || before->box.h != op.box.h) {
+            add(before->box);
+            add(op.box);
+        }
     }
-    return false;
+    for (std::size_t i = 0; i < last.ops.size(); ++i)
+        if (!kept[i]) add(last.ops[i].box);
+    if (!ordered) return Damage::All;
+    std::int64_t total = 0;
+    std::vector<SDL_Rect> inStage;
+    for (const auto& r : out) {
+        SDL_Rect c;
+        if (SDL_IntersectRect(&r, &now.clip, &c)) inStage.push_back(c);
+    }
+    out.swap(inStage);
+    if (out.empty()) return Damage::None;
+    // A few rectangles at most: overlapping ones merged, many replaced by their union.
+    for (bool merged = true; merged;) {
+        merged = false;
+        for (std::size_t i = 0; i < out.size() && !merged; ++i)
+            for (std::size_t j = i + 1; j < out.size(); ++j)
+                if (overlaps(out[i], out[j])) {
+                    out[i] = unite(out[i], out[j]);
+                    out.erase(out.begin() + std::ptrdiff_t(j));
+                    merged = true;
+                    break;
+                }
+    }
+    if (out.size() > 6) {
+        SDL_Rect u{};
+        for (const auto& r : out) u = unite(u, r);
+        out.assign(1, u);
+    }
+    for (const auto& r : out) total += area(r);
+    // Most of the stage changed: one pass over all of it costs less than several.
+    if (total * 10 > area(now.clip) * 7) return Damage::All;
+    return Damage::Some;
+}
+
+void SceneRenderer::paint(const Frame& f, const std::vector<SDL_Rect>& rects) {
+    SDL_RenderSetClipRect(m_renderer, nullptr);
+    SDL_SetRenderDrawBlendMode(m_renderer, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(m_renderer, 0, 0, 0, 255);
+    if (f.box.empty()) {
+        SDL_RenderClear(m_renderer);
+        return;
+    }
+    m_box = f.box;
+    const SDL_Rect& clip = f.clip;
+    std::vector<SDL_Rect> passes = rects;
+    if (passes.empty()) {
+        // Black bars around the stage; the stage itself is painted over below. (Filling the
+        // whole output first would cost a full frame of memory traffic for nothing.)
+        const SDL_Rect bars[4] = {{0, 0, f.outW, clip.y},
+                                  {0, clip.y + clip.h, f.outW, f.outH - clip.y - clip.h},
+                                  {0, clip.y, clip.x, clip.h},
+                                  {clip.x + clip.w, clip.y, f.outW - clip.x - clip.w, clip.h}};
+        for (const auto& b : bars)
+            if (b.w > 0 && b.h > 0) SDL_RenderFillRect(m_renderer, &b);
+        passes.push_back(clip);
+    }
+    for (const SDL_Rect& pass : passes) {
+        SDL_RenderSetClipRect(m_renderer, &pass);
+        if (f.background) {
+            const Color bg = kStageBackground;
+            m_paint.setOpacity(1);
+            m_paint.fillRect(pass.x, pass.y, pass.w, pass.h, SDL_Color{bg.r, bg.g, bg.b, 255});
+        }
+        for (const Op& op : f.ops) {
+            if (!overlaps(op.box, pass)) continue;
+            if (op.shape)
+                drawShape(*op.shape, op.st);
+            else
+                drawField(*static_cast<const TextField*>(op.owner), op.st);
+        }
+    }
+    SDL_RenderSetClipRect(m_renderer, nullptr);
 }
 
 void SceneRenderer::drawObject(const DisplayObject& obj, const State& parent) {
@@ -551,30 +737,121 @@ void SceneRenderer::drawObject(const DisplayObject& obj, const State& parent) {
     }
 
     if (const auto* field = dynamic_cast<const TextField*>(&obj)) {
-        drawField(*field, st);
+        addField(*field, st);
         return;
     }
     if (!clip) return;
-    for (const Shape* s : clip->currentShapes()) drawShape(*s, st);
+    for (const Shape* s : clip->currentShapes()) addShape(obj, *s, st);
     for (const auto& child : clip->children()) drawObject(*child, st);
+}
+
+namespace {
+
+template <class S>
+void hashState(Hasher& k, const S& st) {
+    k.add(st.ox), k.add(st.oy), k.add(st.sx), k.add(st.sy), k.add(st.alpha), k.add(st.filtered);
+    if (st.filtered)
+        for (double v : st.matrix.m) k.add(v);
+}
+
+}  // namespace
+
+void SceneRenderer::addShape(const DisplayObject& owner, const Shape& s, const State& st) {
+    if (s.alpha <= 0) return;
+    Op op;
+    op.owner = &owner, op.shape = &s, op.st = st;
+    const double k = std::min(std::abs(st.sx), std::abs(st.sy));
+    const double strokeW = (s.strokeWidth <= 0 ? 1.0 / std::max(k, 1e-9) : s.strokeWidth) * k;
+    if (s.type == Shape::Type::Text) {
+        if (s.text.empty()) return;
+        auto e = m_text.extent(captionDraw(s, st));
+        if (!e) return;
+        op.box = outer(e->x, e->y, e->x + e->w, e->y + e->h, 2);
+    } else if (auto b = s.bounds();
+               b && !(s.type == Shape::Type::Image && (s.w <= 0 || s.h <= 0))) {
+        Point p0 = st.at(b->x, b->y), p1 = st.at(b->x + b->w, b->y + b->h);
+        op.box = outer(p0.x, p0.y, p1.x, p1.y, strokeW + 2);
+    } else {
+        op.box = m_collecting->clip;  // its size is known only when drawn: the whole stage
+    }
+    SDL_Rect visible;
+    if (!SDL_IntersectRect(&op.box, &m_collecting->clip, &visible)) return;
+    Hasher h;
+    hashShape(h, s);
+    hashState(h, st);
+    op.hash = h.h;
+    // Something opaque over the whole stage hides everything painted before it.
+    if (s.type == Shape::Type::Rect && s.fill && s.fill->a == 255 && s.alpha >= 1 &&
+        st.alpha >= 1 && !st.filtered && s.r * k < 0.5) {
+        Point p0 = st.at(s.x, s.y), p1 = st.at(s.x + s.w, s.y + s.h);
+        const Letterbox& bx = m_collecting->box;
+        if (std::min(p0.x, p1.x) <= bx.x && std::min(p0.y, p1.y) <= bx.y &&
+            std::max(p0.x, p1.x) >= bx.x + bx.w && std::max(p0.y, p1.y) >= bx.y + bx.h) {
+            m_collecting->ops.clear();
+            m_collecting->background = false;
+        }
+    }
+    m_collecting->ops.push_back(op);
+}
+
+void SceneRenderer::addField(const TextField& field, const State& st) {
+    TextDraw d;
+    std::string shown;
+    if (!fieldDraw(field, st, d, shown)) return;
+    auto e = m_text.extent(d);
+    if (!e) return;
+    Op op;
+    op.owner = &field, op.st = st;
+    op.box = outer(e->x, e->y, e->x + e->w, e->y + e->h, 2);
+    SDL_Rect visible;
+    if (!SDL_IntersectRect(&op.box, &m_collecting->clip, &visible)) return;
+    Hasher h;
+    h.add(std::string_view(shown)), h.add(d.compositionStart), h.add(d.caret), h.add(d.style);
+    h.add(d.width), h.add(d.height);
+    hashState(h, st);
+    op.hash = h.h;
+    m_collecting->ops.push_back(op);
+}
+
+TextDraw SceneRenderer::captionDraw(const Shape& s, const State& st) const {
+    TextDraw d;
+    d.text = s.text;
+    d.style = s.style;
+    d.style.color = st.color(s.style.color);
+    Point p = st.at(s.x, s.y);
+    d.x = p.x, d.y = p.y;
+    d.width = s.w, d.height = s.h;
+    d.scaleX = st.sx, d.scaleY = st.sy;
+    d.alpha = st.alpha * s.alpha;
+    return d;
+}
+
+bool SceneRenderer::fieldDraw(const TextField& field, const State& st, TextDraw& d,
+                              std::string& shown) const {
+    const bool focused = m_stage && m_stage->focus() == &field && field.editable;
+    shown = field.text;
+    if (focused && !field.composition.empty()) {
+        d.compositionStart = shown.size();
+        shown += field.composition;
+    }
+    if (shown.empty() && !focused) return false;
+    d.text = shown;
+    d.style = field.style;
+    d.style.color = st.color(field.style.color);
+    d.x = st.ox, d.y = st.oy;
+    d.width = field.width, d.height = field.height;
+    d.scaleX = st.sx, d.scaleY = st.sy;
+    d.alpha = st.alpha;
+    // The caret blinks on the game's clock: half a second on, half off.
+    const auto fps = static_cast<std::uint64_t>(std::max(1, Runtime::current().fps()));
+    d.caret = focused && (Runtime::current().frameCount() / (fps / 2 ? fps / 2 : 1)) % 2 == 0;
+    return true;
 }
 
 void SceneRenderer::drawShape(const Shape& s, const State& st) {
     if (s.alpha <= 0) return;
     const double k = std::min(std::abs(st.sx), std::abs(st.sy));
     const double strokeW = (s.strokeWidth <= 0 ? 1.0 / std::max(k, 1e-9) : s.strokeWidth) * k;
-
-    if (s.type != Shape::Type::Text) {
-        // Off the stage entirely: nothing to draw.
-        if (auto b = s.bounds()) {
-            Point p0 = st.at(b->x, b->y), p1 = st.at(b->x + b->w, b->y + b->h);
-            double pad = strokeW + 2;
-            double x0 = std::min(p0.x, p1.x) - pad, x1 = std::max(p0.x, p1.x) + pad;
-            double y0 = std::min(p0.y, p1.y) - pad, y1 = std::max(p0.y, p1.y) + pad;
-            if (x1 < m_box.x || y1 < m_box.y || x0 > m_box.x + m_box.w || y0 > m_box.y + m_box.h)
-                return;
-        }
-    }
 
     m_paint.setOpacity(st.alpha);
     switch (s.type) {
@@ -632,16 +909,7 @@ void SceneRenderer::drawShape(const Shape& s, const State& st) {
         }
         case Shape::Type::Text: {
             if (s.text.empty()) break;
-            TextDraw d;
-            d.text = s.text;
-            d.style = s.style;
-            d.style.color = st.color(s.style.color);
-            Point p = st.at(s.x, s.y);
-            d.x = p.x, d.y = p.y;
-            d.width = s.w, d.height = s.h;
-            d.scaleX = st.sx, d.scaleY = st.sy;
-            d.alpha = st.alpha * s.alpha;
-            m_text.draw(d);
+            m_text.draw(captionDraw(s, st));
             break;
         }
         case Shape::Type::Image: {
@@ -653,25 +921,9 @@ void SceneRenderer::drawShape(const Shape& s, const State& st) {
 }
 
 void SceneRenderer::drawField(const TextField& field, const State& st) {
-    const bool focused = m_stage && m_stage->focus() == &field && field.editable;
-    std::string shown = field.text;
     TextDraw d;
-    if (focused && !field.composition.empty()) {
-        d.compositionStart = shown.size();
-        shown += field.composition;
-    }
-    if (shown.empty() && !focused) return;
-    d.text = shown;
-    d.style = field.style;
-    d.style.color = st.color(field.style.color);
-    d.x = st.ox, d.y = st.oy;
-    d.width = field.width, d.height = field.height;
-    d.scaleX = st.sx, d.scaleY = st.sy;
-    d.alpha = st.alpha;
-    // The caret blinks on the game's clock: half a second on, half off.
-    const auto fps = static_cast<std::uint64_t>(std::max(1, Runtime::current().fps()));
-    d.caret = focused && (Runtime::current().frameCount() / (fps / 2 ? fps / 2 : 1)) % 2 == 0;
-    m_text.draw(d);
+    std::string shown;
+    if (fieldDraw(field, st, d, shown)) m_text.draw(d);
 }
 
 SDL_Texture* SceneRenderer::image(const std::string& name, const ColorMatrix* filter, int& w,

@@ -82,6 +82,13 @@ class SceneRenderer {
     // The same into a letterbox chosen by the caller.
     void render(const Stage& stage, const Letterbox& box,
                 const std::vector<const DisplayObject*>& overlays);
+    // Paints what changed since the last frame drawn and tells whether it painted anything.
+    // `keepsPixels`: the target still holds that frame (a software surface), so only the
+    // changed places are painted again; otherwise a change repaints the whole stage.
+    bool renderChanges(const Stage& stage, const std::vector<const DisplayObject*>& overlays,
+                       bool keepsPixels);
+    // The next renderChanges paints everything (the target lost its pixels).
+    void invalidate();
     TextRenderer& text() { return m_text; }
     // Drops textures (after the renderer lost them).
     void dropCaches();
@@ -90,8 +97,21 @@ class SceneRenderer {
 
   private:
     struct State;
-    static bool coversStage(const Stage& stage);
+    struct Op;
+    struct Frame;
+    enum class Damage { None, Some, All };
+    // The frame's paint list: what is hidden under something opaque over the whole stage is
+    // left out.
+    std::unique_ptr<Frame> collect(const Stage& stage, const Letterbox& box,
+                                   const std::vector<const DisplayObject*>& overlays);
+    Damage damage(const Frame& last, const Frame& now, std::vector<SDL_Rect>& out);
+    // Paints the list inside the rectangles given, or all of the stage when there are none.
+    void paint(const Frame& f, const std::vector<SDL_Rect>& rects);
     void drawObject(const DisplayObject& obj, const State& parent);
+    void addShape(const DisplayObject& owner, const Shape& s, const State& st);
+    void addField(const TextField& field, const State& st);
+    TextDraw captionDraw(const Shape& s, const State& st) const;
+    bool fieldDraw(const TextField& field, const State& st, TextDraw& d, std::string& shown) const;
     void drawShape(const Shape& s, const State& st);
     void drawImage(const Shape& s, const State& st, double x, double y, double w, double h);
     void drawField(const TextField& field, const State& st);
@@ -102,6 +122,8 @@ class SceneRenderer {
     TextRenderer m_text;
     const Stage* m_stage = nullptr;
     Letterbox m_box;
+    Frame* m_collecting = nullptr;
+    std::unique_ptr<Frame> m_last;
 
     struct Image {
         SdlPtr<SDL_Surface> surface;  // null: the file could not be read

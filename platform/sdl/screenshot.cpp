@@ -18,13 +18,23 @@ SoftwareCanvas::SoftwareCanvas(int width, int height, std::optional<FontFile> fo
 }
 
 void SoftwareCanvas::render(const Stage& stage, bool withBanner) {
-    std::vector<const DisplayObject*> overlays;
+    m_scene->render(stage, overlays(withBanner));
+    SDL_RenderPresent(m_renderer.get());
+}
+
+bool SoftwareCanvas::renderChanges(const Stage& stage, bool withBanner) {
+    if (!m_scene->renderChanges(stage, overlays(withBanner), true)) return false;
+    SDL_RenderPresent(m_renderer.get());
+    return true;
+}
+
+std::vector<const DisplayObject*> SoftwareCanvas::overlays(bool withBanner) {
+    std::vector<const DisplayObject*> out;
     if (withBanner) {
         if (!m_banner) m_banner = HouseAds::makeBanner();
-        overlays.push_back(m_banner.get());
+        out.push_back(m_banner.get());
     }
-    m_scene->render(stage, overlays);
-    SDL_RenderPresent(m_renderer.get());
+    return out;
 }
 
 Color SoftwareCanvas::pixel(int x, int y) const {

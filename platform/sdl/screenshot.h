@@ -16,6 +16,8 @@ class SoftwareCanvas {
 
     // Draws the stage letterboxed into the canvas; with the house banner above it.
     void render(const Stage& stage, bool withBanner);
+    // Paints only what changed since the last frame; false when nothing did.
+    bool renderChanges(const Stage& stage, bool withBanner);
     Color pixel(int x, int y) const;
     bool savePng(const std::filesystem::path& out) const;
 
@@ -25,6 +27,7 @@ class SoftwareCanvas {
     int height() const { return m_surface->h; }
 
   private:
+    std::vector<const DisplayObject*> overlays(bool withBanner);
     SdlPtr<SDL_Surface> m_surface;
     SdlPtr<SDL_Renderer> m_renderer;
     std::unique_ptr<SceneRenderer> m_scene;

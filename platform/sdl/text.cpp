@@ -307,7 +307,7 @@ TextRenderer::Block* TextRenderer::block(std::string_view text, int px, const Te
         appendKey(key, v);
     if (auto it = m_index.find(key); it != m_index.end()) {
         m_lru.splice(m_lru.begin(), m_lru, it->second);
-        ++m_stats.reused;
+        if (!m_measuring) ++m_stats.reused;  // a draw served from the cache
         return &*it->second;
     }
     Font* f = font(px, style.bold);
@@ -384,28 +384,59 @@ void TextRenderer::evict() {
     m_stats.entries = m_lru.size();
 }
 
-void TextRenderer::draw(const TextDraw& d) {
+std::optional<TextRenderer::Placed> TextRenderer::place(const TextDraw& d) {
     if (!m_font) {
         if (!m_warned) logLine("text: no CJK font, text is not drawn");
         m_warned = true;
-        return;
+        return std::nullopt;
     }
     const double s = std::abs(d.scaleY);
-    if (s <= 0 || d.scaleX == 0 || d.alpha <= 0) return;
+    if (s <= 0 || d.scaleX == 0 || d.alpha <= 0) return std::nullopt;
     const int px = static_cast<int>(std::lround(d.style.size * s));
-    if (px < 2) return;
+    if (px < 2) return std::nullopt;
     Block* b = block(d.text, px, d.style, d.style.wrap ? std::max(0.0, d.width) : -1);
-    if (!b) return;
+    if (!b) return std::nullopt;
 
     // Text is never mirrored: a negative scale only moves the box.
-    const double k = std::abs(d.scaleX) / s;
-    const double boxL = d.x + std::min(0.0, d.width * d.scaleX);
-    const double boxT = d.y + std::min(0.0, d.height * d.scaleY);
-    const double bw = d.width * s, bh = d.height * s;
-    const double blockY = valignFactor(d.style.valign) * (bh - b->lines.size() * b->step);
-    SDL_FRect dst{float(boxL + alignFactor(d.style.align) * (bw - b->texW) * k),
-                  float(std::round(boxT + blockY + b->top)), float(b->texW * k), float(b->texH)};
-    if (std::abs(k - 1) < 1e-3) dst.x = std::round(dst.x);
+    Placed p;
+    p.b = b;
+    p.k = std::abs(d.scaleX) / s;
+    p.boxL = d.x + std::min(0.0, d.width * d.scaleX);
+    p.boxT = d.y + std::min(0.0, d.height * d.scaleY);
+    p.bw = d.width * s;
+    const double bh = d.height * s;
+    p.blockY = valignFactor(d.style.valign) * (bh - b->lines.size() * b->step);
+    p.dst = SDL_FRect{float(p.boxL + alignFactor(d.style.align) * (p.bw - b->texW) * p.k),
+                      float(std::round(p.boxT + p.blockY + b->top)), float(b->texW * p.k),
+                      float(b->texH)};
+    if (std::abs(p.k - 1) < 1e-3) p.dst.x = std::round(p.dst.x);
+    return p;
+}
+
+std::optional<SDL_FRect> TextRenderer::extent(const TextDraw& d) {
+    m_measuring = true;
+    auto p = place(d);
+    m_measuring = false;
+    if (!p) return std::nullopt;
+    const Block* b = p->b;
+    SDL_FRect r = p->dst;
+    if (!b->texture) r.w = r.h = 0;
+    if (d.caret && !b->lines.empty()) {
+        // The caret stands at most one line's height from the block, anywhere along it.
+        const double left = std::min<double>(r.x, p->boxL), right = std::max<double>(r.x + r.w, p->boxL + p->bw * p->k) + b->px;
+        const double top = std::min<double>(r.y, p->boxT + p->blockY), bottom = std::max<double>(r.y + r.h, p->boxT + p->blockY + b->lines.size() * b->step + b->px);
+        r = SDL_FRect{float(left), float(top), float(right - left), float(bottom - top)};
+    }
+    return r;
+}
+
+void TextRenderer::draw(const TextDraw& d) {
+    auto placed = place(d);
+    if (!placed) return;
+    Block* b = placed->b;
+    const double k = placed->k, boxL = placed->boxL, boxT = placed->boxT, bw = placed->bw;
+    const double blockY = placed->blockY;
+    const SDL_FRect dst = placed->dst;
 
     const Color c = d.style.color;
     const auto alpha = static_cast<Uint8>(std::clamp(std::lround(c.a * d.alpha), 0L, 255L));

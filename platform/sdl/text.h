@@ -65,6 +65,8 @@ class TextRenderer {
 
     bool hasFont() const { return m_font.has_value(); }
     void draw(const TextDraw& d);
+    // Where draw() would paint, in output pixels (none when it paints nothing).
+    std::optional<SDL_FRect> extent(const TextDraw& d);
     // Drops every texture (after the renderer lost them).
     void clear();
 
@@ -99,6 +101,13 @@ class TextRenderer {
         std::size_t bytes = 0;
     };
 
+    // A block laid out and placed in its box, as drawn.
+    struct Placed {
+        Block* b = nullptr;
+        double k = 1, boxL = 0, boxT = 0, bw = 0, blockY = 0;
+        SDL_FRect dst{};
+    };
+    std::optional<Placed> place(const TextDraw& d);
     Font* font(int px, bool bold);
     Block* block(std::string_view text, int px, const TextStyle& style, double wrapWidth);
     SdlPtr<SDL_Texture> renderBlock(Block& b, Font& f, std::string_view text, SDL_Color ink);
@@ -114,6 +123,7 @@ class TextRenderer {
     std::unordered_map<std::string, std::list<Block>::iterator> m_index;
     Stats m_stats;
     bool m_warned = false;
+    bool m_measuring = false;
 };
 
 }  // namespace wexo::sdl

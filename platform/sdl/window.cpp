@@ -2,11 +2,52 @@
 #include "platform/sdl/window.h"
 
 #include <algorithm>
+#include <cctype>
+#include <cstring>
+#include <filesystem>
+#include <string>
 
 #include "platform/log.h"
 #include "platform/settings.h"
 
 namespace wexo::sdl {
+
+namespace {
+
+// On Linux a GPU shows as a DRM render node; without one, GL can only draw on the CPU, and
+// loading a GL driver for that costs start-up time and tens of megabytes.
+bool gpuLikely() {
+#ifdef __linux__
+    std::error_code ec;
+    for (const auto& e : std::filesystem::directory_iterator("/dev/dri", ec))
+        if (e.path().filename().string().rfind("renderD", 0) == 0) return true;
+    return false;
+#else
+    return true;
+#endif
+}
+
+// The GL_RENDERER string of an OpenGL renderer of SDL's; null for other renderers.
+const char* glRendererName(SDL_Renderer* r) {
+    SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(r, &info) != 0 || !info.name || std::strncmp(info.name, "opengl", 6))
+        return nullptr;
+    using GetString = const unsigned char* (*)(unsigned);
+    auto get = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    constexpr unsigned kGlRenderer = 0x1F01;
+    return get ? reinterpret_cast<const char*>(get(kGlRenderer)) : nullptr;
+}
+
+}  // namespace
+
+bool isSoftwareGl(const char* name) {
+    if (!name) return false;
+    std::string n(name);
+    for (char& c : n) c = char(std::tolower(static_cast<unsigned char>(c)));
+    for (const char* soft : {"llvmpipe", "softpipe", "swrast", "software rasterizer"})
+        if (n.find(soft) != std::string::npos) return true;
+    return false;
+}
 
 GameWindow::GameWindow(const FontFile& font) {
     int w = settings::kStageWidth, h = settings::kStageHeight;
@@ -21,14 +62,31 @@ GameWindow::GameWindow(const FontFile& font) {
                                     SDL_WINDOWPOS_CENTERED, w, h,
                                     SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI));
     if (!m_window) throw SdlError("cannot open the game's window");
-    m_renderer.reset(SDL_CreateRenderer(m_window.get(), -1,
-                                        SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC));
+    std::string why;
+    if (!gpuLikely()) {
+        why = "no GPU device";
+    } else {
+        m_renderer.reset(SDL_CreateRenderer(
+            m_window.get(), -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC));
+        if (!m_renderer) {
+            why = std::string("no accelerated renderer (") + SDL_GetError() + ")";
+        } else if (const char* gl = glRendererName(m_renderer.get()); gl && isSoftwareGl(gl)) {
+            why = std::string("OpenGL draws on the CPU (") + gl + ")";
+            m_renderer.reset();
+        }
+    }
     if (!m_renderer) {
-        logLine(std::string("window: no accelerated renderer, drawing in software: ") +
-                SDL_GetError());
+        // Else SDL backs the window's surface with a GL texture of its own whenever the GL
+        // driver does not call itself "Software Rasterizer": llvmpipe again, by another door.
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
         m_renderer.reset(SDL_CreateRenderer(m_window.get(), -1, SDL_RENDERER_SOFTWARE));
+        m_keepsPixels = true;
     }
     if (!m_renderer) throw SdlError("cannot draw into the game's window");
+    SDL_RendererInfo info{};
+    SDL_GetRendererInfo(m_renderer.get(), &info);
+    logLine(std::string("window: drawing with SDL's ") + (info.name ? info.name : "?") +
+            " renderer" + (why.empty() ? "" : ", as " + why));
     m_scene = std::make_unique<SceneRenderer>(m_renderer.get(), font);
 }
 
@@ -42,8 +100,8 @@ ViewSize GameWindow::viewSize() const {
     return v;
 }
 
-void GameWindow::draw(const Stage& stage, const std::vector<const DisplayObject*>& overlays) {
-    m_scene->render(stage, overlays);
+bool GameWindow::draw(const Stage& stage, const std::vector<const DisplayObject*>& overlays) {
+    return m_scene->renderChanges(stage, overlays, m_keepsPixels);
 }
 
 void GameWindow::present() {

@@ -17,8 +17,11 @@ class GameWindow {
 
     SDL_Window* sdl() const { return m_window.get(); }
     ViewSize viewSize() const;
-    // Draws the stage and, above it, the overlays (the house banner); then present().
-    void draw(const Stage& stage, const std::vector<const DisplayObject*>& overlays);
+    // Draws what changed on the stage and, above it, the overlays (the house banner) since the
+    // last frame; false when nothing did, so there is nothing to present.
+    bool draw(const Stage& stage, const std::vector<const DisplayObject*>& overlays);
+    // The next draw repaints everything (the window was exposed or its pixels were lost).
+    void invalidate() { m_scene->invalidate(); }
     void present();
     void toggleFullscreen();
     SceneRenderer& scene() { return *m_scene; }
@@ -27,6 +30,11 @@ class GameWindow {
     SdlPtr<SDL_Window> m_window;
     SdlPtr<SDL_Renderer> m_renderer;
     std::unique_ptr<SceneRenderer> m_scene;
+    bool m_keepsPixels = false;  // SDL's software renderer: the window surface keeps its frame
 };
+
+// Mesa's software rasterisers (llvmpipe, softpipe, swrast) behind a GL renderer string: SDL's
+// own software renderer draws the game for less CPU and memory.
+bool isSoftwareGl(const char* glRendererName);
 
 }  // namespace wexo::sdl

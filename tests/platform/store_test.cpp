@@ -293,12 +293,34 @@ TEST_F(StoreTest, ValueThatDoesNotDecodeIsAbsentAndTheRestLoads) {
         EXPECT_EQ(store->keys(), std::vector<std::string>{"good"});
         EXPECT_TRUE(logged("\"bad\""));
         EXPECT_TRUE(filesStartingWith("save.sqlite.corrupt-").empty());
+        EXPECT_TRUE(filesStartingWith("save.sqlite.damaged-").empty()) << "nothing overwritten yet";
+        store->set("good", "新");
         EXPECT_TRUE(store->flush());
+        EXPECT_TRUE(store->flush());
+    }
+    // Before the first flush overwrote it, the save was copied aside once, bad value and all.
+    auto copies = filesStartingWith("save.sqlite.damaged-");
+    ASSERT_EQ(copies.size(), 1u);
+    EXPECT_TRUE(logged("kept in"));
+    {
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(copies[0].c_str(), &db), SQLITE_OK);
+        sqlite3_stmt* st = nullptr;
+        ASSERT_EQ(sqlite3_prepare_v2(db, "SELECT hex(value) FROM entries WHERE key = 'bad'", -1,
+                                     &st, nullptr),
+                  SQLITE_OK);
+        ASSERT_EQ(sqlite3_step(st), SQLITE_ROW);
+        EXPECT_STREQ(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)), "097F01");
+        sqlite3_finalize(st);
+        sqlite3_close(db);
     }
     logs.clear();
     auto store = open();
     EXPECT_EQ(store->keys(), std::vector<std::string>{"good"});
+    EXPECT_EQ(store->get("good").str(), "新");
     EXPECT_TRUE(logs.empty());
+    EXPECT_TRUE(store->flush());
+    EXPECT_EQ(filesStartingWith("save.sqlite.damaged-").size(), 1u) << "a sound save is not copied";
 }
 
 TEST_F(StoreTest, FileThatGoesBadDuringTheSessionIsReplacedByWhatIsInMemory) {

@@ -1,0 +1,118 @@
+// CPU per frame of the game's real screens on SDL's software renderer: one runtime step (the
+// screens' own per-frame work) and the drawing of what changed. "Static" leaves the screen as
+// it is; "busy" changes one label every frame, as counters do; "full" repaints the whole stage
+// every frame, as the frame loop did before it drew only changes.
+#include <benchmark/benchmark.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "career/hub.h"
+#include "career/index.h"
+#include "platform/sdl/screenshot.h"
+#include "support/game_driver.h"
+
+namespace {
+
+using namespace wexo;
+using wexo::testing::GameDriver;
+
+// The label that changes in the busy case: the first non-empty text of the topmost screen.
+TextField* aLabel(const DisplayObject& o) {
+    if (auto* t = dynamic_cast<const TextField*>(&o))
+        return t->text.empty() || !t->visible ? nullptr : const_cast<TextField*>(t);
+    if (auto* c = dynamic_cast<const Clip*>(&o))
+        for (auto it = c->children().rbegin(); it != c->children().rend(); ++it)
+            if ((*it)->visible)
+                if (auto* t = aLabel(**it)) return t;
+    return nullptr;
+}
+
+struct Screen {
+    const char* name;
+    std::function<void(GameDriver&)> open;
+};
+
+void intoHub(GameDriver& d) {
+    wexo::testing::saveKeys({{"heroarr", wexo::testing::fiveRecords()},
+                             {"gamedyc", 1},
+                             {"zdmc", "闪电战队"},
+                             {"zrArr", Value::list()}});
+    d.restart();
+    d.frames(1);
+    d.tap("dq");
+    d.advance(3.5);
+}
+
+const Screen kScreens[] = {
+    {"hub", intoHub},
+    {"purchase under its notice",
+     [](GameDriver& d) {
+         d.tap("newa");
+         d.advance(0.25);
+         d.tap("BEGIN.zdmc");
+         d.type("BEGIN.zdmc", "闪电战队");
+         d.frames(1);
+         d.tap("BEGIN.qd");
+         d.tap("BEGIN.GGB.a1");
+         d.advance(1);
+     }},
+    {"market",
+     [](GameDriver& d) {
+         intoHub(d);
+         d.tap("GAME.zhan");
+         d.advance(1);
+     }},
+    {"leaderboard",
+     [](GameDriver& d) {
+         intoHub(d);
+         d.tap("GAME.phb");
+         d.advance(1);
+     }},
+};
+
+enum class Mode { Static, Busy, Full };
+
+void BM_Screen(benchmark::State& state, const Screen& screen, Mode mode) {
+    GameDriver d;
+    d.launch();
+    screen.open(d);
+    sdl::SoftwareCanvas canvas(1280, 720);
+    canvas.render(d.stage(), true);
+    TextField* label = aLabel(d.stage());
+    const std::string original = label ? label->text : "";
+    int n = 0;
+    double painted = 0;
+    for (auto _ : state) {
+        if (mode == Mode::Busy && label) label->text = original + std::to_string(n++ % 10);
+        d.frames(1);
+        if (mode == Mode::Full) {
+            canvas.render(d.stage(), true);
+            ++painted;
+        } else if (canvas.renderChanges(d.stage(), true)) {
+            ++painted;
+        }
+    }
+    state.counters["painted"] = benchmark::Counter(painted, benchmark::Counter::kAvgIterations);
+    state.SetLabel(label ? "label \"" + original.substr(0, 24) + "\"" : "no label");
+}
+
+const int kRegistered = [] {
+    for (const Screen& s : kScreens) {
+        for (auto [mode, label] : {std::pair{Mode::Static, "static"}, std::pair{Mode::Busy, "busy"},
+                                   std::pair{Mode::Full, "full repaint"}}) {
+            benchmark::RegisterBenchmark((std::string(s.name) + " / " + label).c_str(),
+                                         [&s, mode = mode](benchmark::State& st) {
+                                             BM_Screen(st, s, mode);
+                                         })
+                ->Unit(benchmark::kMillisecond)
+                ->MinTime(0.5);
+        }
+    }
+    return 0;
+}();
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,137 @@
+// Painting only what changed must give the very pixels of a full repaint, and an unchanged
+// frame paints nothing.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/runtime.h"
+#include "platform/sdl/screenshot.h"
+#include "platform/sdl/text.h"
+#include "platform/sdl/window.h"
+#include "sdl_env.h"
+
+namespace wexo::sdl {
+namespace {
+
+using testing::makeStage;
+using testing::rectShape;
+
+class Repaint : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        stage = makeStage();
+        bg = std::make_shared<Clip>();
+        bg->extraShapes.push_back(rectShape(0, 0, 1280, 720, "#141A29"));
+        stage->addChild(bg);
+        for (int i = 0; i < 12; ++i) {
+            auto card = std::make_shared<Clip>();
+            card->x = 40 + (i % 6) * 200, card->y = 60 + (i / 6) * 300;
+            Shape panel = rectShape(0, 0, 170, 240, "#222C42");
+            panel.r = 12;
+            panel.stroke = Color::parse("#34405C");
+            card->extraShapes.push_back(panel);
+            auto t = std::make_shared<TextField>();
+            t->x = 10, t->y = 180, t->width = 150, t->height = 50;
+            t->style.size = 20;
+            t->text = "选手" + std::to_string(i) + " 训练中";
+            card->addChild(t);
+            cards.push_back(card);
+            texts.push_back(t);
+            stage->addChild(card);
+        }
+        incremental = std::make_unique<SoftwareCanvas>(1280, 720);
+        full = std::make_unique<SoftwareCanvas>(1280, 720);
+        incremental->render(*stage, true);
+    }
+
+    // After a change, the incremental canvas paints something and matches a full repaint.
+    void expectSame(const char* what) {
+        SCOPED_TRACE(what);
+        EXPECT_TRUE(incremental->renderChanges(*stage, true));
+        full->render(*stage, true);
+        int differing = 0;
+        for (int y = 0; y < 720; ++y)
+            for (int x = 0; x < 1280; ++x)
+                if (!(incremental->pixel(x, y) == full->pixel(x, y))) ++differing;
+        EXPECT_EQ(differing, 0);
+        EXPECT_FALSE(incremental->renderChanges(*stage, true)) << "a second, unchanged frame";
+    }
+
+    std::shared_ptr<Stage> stage;
+    ClipPtr bg;
+    std::vector<ClipPtr> cards;
+    std::vector<std::shared_ptr<TextField>> texts;
+    std::unique_ptr<SoftwareCanvas> incremental, full;
+};
+
+TEST_F(Repaint, UnchangedFramePaintsNothing) {
+    EXPECT_FALSE(incremental->renderChanges(*stage, true));
+    texts[0]->text = texts[0]->text;  // the same text again is no change
+    EXPECT_FALSE(incremental->renderChanges(*stage, true));
+}
+
+TEST_F(Repaint, ChangedPlacesMatchAFullRepaint) {
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+    };
+    const std::vector<Step> steps = {
+        {"a text changes", [&] { texts[3]->text = "选手3 状态：一般"; }},
+        {"a longer text", [&] { texts[4]->text = "这是一段很长的文字，会换行并超出它的框"; }},
+        {"a card moves", [&] { cards[1]->x += 37, cards[1]->y += 11; }},
+        {"a card fades", [&] { cards[2]->alpha = 0.4; }},
+        {"a card greys", [&] {
+             cards[5]->filters.push_back(ColorMatrix::fromSaturationBrightness(0.1, -50));
+         }},
+        {"a card hides", [&] { cards[6]->visible = false; }},
+        {"a popup opens over all", [&] {
+             auto pop = std::make_shared<Clip>();
+             pop->extraShapes.push_back(rectShape(0, 0, 1280, 720, "#0000008C"));
+             pop->extraShapes.push_back(rectShape(340, 200, 600, 320, "#2A3550"));
+             stage->addChild(pop);
+         }},
+        {"the popup closes", [&] { stage->removeChild(stage->children().back().get()); }},
+        {"a card comes to the top", [&] { stage->addChild(cards[0]); }},
+        {"an opaque screen covers the stage", [&] {
+             auto screen = std::make_shared<Clip>();
+             screen->extraShapes.push_back(rectShape(0, 0, 1280, 720, "#101010"));
+             screen->extraShapes.push_back(rectShape(100, 100, 200, 200, "#F2C94C"));
+             stage->addChild(screen);
+         }},
+        {"and goes", [&] { stage->removeChild(stage->children().back().get()); }},
+        {"a shape of a card changes", [&] { cards[7]->extraShapes[0].fill = Color::parse("#4A90E2"); }},
+    };
+    for (const auto& s : steps) {
+        s.change();
+        expectSame(s.what);
+    }
+}
+
+}  // namespace
+}  // namespace wexo::sdl
+
+namespace wexo::sdl {
+namespace {
+
+TEST(RendererChoice, SoftwareGlIsRecognised) {
+    struct Case {
+        const char* name;
+        bool software;
+    } cases[] = {
+        {"llvmpipe (LLVM 15.0.6, 256 bits)", true},
+        {"softpipe", true},
+        {"Mesa DRI Intel(R) HD Graphics 620 (KBL GT2)", false},
+        {"Software Rasterizer", true},
+        {"AMD Radeon RX 6600 (navi23, LLVM 15.0.7, DRM 3.49)", false},
+        {"NVIDIA GeForce GTX 1060/PCIe/SSE2", false},
+        {"", false},
+        {nullptr, false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(isSoftwareGl(c.name), c.software) << (c.name ? c.name : "(null)");
+}
+
+}  // namespace
+}  // namespace wexo::sdl
