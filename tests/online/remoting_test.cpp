@@ -232,29 +232,30 @@ TEST_F(RemotingHttp, HostileRepliesEndInTheFaultCallback) {
     const std::string ok = FakeGateway::answer("/1", 5);
     struct Case {
         const char* name;
-        GatewayReply reply;
+        int status;
+        std::string body;
         std::string code;
-    } cases[] = {
-        {"HTTP 500 with a good body", {500, ok, {}}, faults::kHttp},
-        {"HTTP 404", {404, "", {}}, faults::kHttp},
-        {"a redirect", {302, ok, {}}, faults::kHttp},
-        {"empty body", {200, "", {}}, faults::kMalformed},
-        {"garbage", {200, "<html>not amf</html>", {}}, faults::kMalformed},
-        {"cut short", {200, ok.substr(0, ok.size() - 1), {}}, faults::kMalformed},
-        {"trailing bytes", {200, ok + "x", {}}, faults::kMalformed},
-        {"answer to another call", {200, FakeGateway::answer("/2", 5), {}}, faults::kMalformed},
-        {"deep nesting", {200, FakeGateway::answer("/1", deep), {}}, faults::kMalformed},
-        {"huge string length", {200, packetWith("/1/onResult", {0x0C, 0x7F, 0xFF, 0xFF, 0xFF, 'a'}), {}},
-         faults::kMalformed},
-        {"huge array count",
-         {200, packetWith("/1/onResult", {0x11, 0x09, 0xFF, 0xFF, 0xFF, 0xFF, 0x01}), {}},
-         faults::kMalformed},
-        {"over the size cap", {200, std::string(2u << 20, '\0'), {}}, faults::kTooLarge},
-        {"gateway fault", {200, FakeGateway::fault("/1", "AMFPHP_ERR", "boom"), {}}, "AMFPHP_ERR"},
+    };
+    const std::vector<Case> cases = {
+        {"HTTP 500 with a good body", 500, ok, faults::kHttp},
+        {"HTTP 404", 404, "", faults::kHttp},
+        {"a redirect", 302, ok, faults::kHttp},
+        {"empty body", 200, "", faults::kMalformed},
+        {"garbage", 200, "<html>not amf</html>", faults::kMalformed},
+        {"cut short", 200, ok.substr(0, ok.size() - 1), faults::kMalformed},
+        {"trailing bytes", 200, ok + "x", faults::kMalformed},
+        {"answer to another call", 200, FakeGateway::answer("/2", 5), faults::kMalformed},
+        {"deep nesting", 200, FakeGateway::answer("/1", deep), faults::kMalformed},
+        {"huge string length", 200,
+         packetWith("/1/onResult", {0x0C, 0x7F, 0xFF, 0xFF, 0xFF, 'a'}), faults::kMalformed},
+        {"huge array count", 200,
+         packetWith("/1/onResult", {0x11, 0x09, 0xFF, 0xFF, 0xFF, 0xFF, 0x01}), faults::kMalformed},
+        {"over the size cap", 200, std::string(2u << 20, '\0'), faults::kTooLarge},
+        {"gateway fault", 200, FakeGateway::fault("/1", "AMFPHP_ERR", "boom"), "AMFPHP_ERR"},
     };
     for (const auto& c : cases) {
         FakeGateway gw;
-        GatewayReply reply = c.reply;
+        GatewayReply reply{c.status, c.body, {}};
         gw.script([reply](const GatewayRequest&) { return reply; });
         Outcome o;
         remoting::Connection("http://" + gw.server() + "/gw").call("t.m", o.onResult(), o.onFault());
