@@ -225,7 +225,8 @@ void OnlineService::read(const std::string& id, Via via,
 
 void OnlineService::upload(std::string_view name, std::vector<Value> args, DoneFn onDone,
                            FaultFn onFault) {
-    open(kUploadPath).call(
+    // An upload's connection is its own: it is not the lobby's current one.
+    remoting::Connection(gateway(kUploadPath), m_options).call(
         method(name), [onDone](const Value&) { if (onDone) onDone(); }, onFault, std::move(args));
 }
 

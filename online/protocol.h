@@ -91,7 +91,7 @@ using DoneFn = std::function<void()>;
 enum class Via { CurrentConnection, NewConnection };
 
 // The service as the lobby and the online match call it. Every call but a pick's `read`
-// opens a new connection. Callbacks run on the frame loop, also after the caller is gone:
+// opens a new connection; the lobby's calls make theirs the current one, uploads do not. Callbacks run on the frame loop, also after the caller is gone:
 // guard what they touch. An answer of the wrong shape ends in onFault.
 class OnlineService {
 public:
@@ -116,7 +116,7 @@ public:
                    FaultFn onFault);
     void writeloss(const LossUpload& u, DoneFn onDone, FaultFn onFault);
 
-    // The lobby's current connection: the one its last call opened.
+    // The lobby's current connection: the one its last lobby call opened.
     const std::optional<remoting::Connection>& connection() const { return m_connection; }
 
 private:

@@ -83,7 +83,7 @@ public:
     double now() const { return static_cast<double>(nowMicros()) / 1e6; }
 
     // One frame: advance the clock; fire due timers and delayed calls (by due time, then
-    // order of scheduling); step tweens; advance playing clips and run frame scripts;
+    // order of scheduling); run the frame services (remote answers); step tweens; advance playing clips and run frame scripts;
     // dispatch per-frame handlers (snapshot, subscription order); render.
     void step();
     void setRenderHook(std::function<void()> fn) { m_render = std::move(fn); }

@@ -216,6 +216,13 @@ TEST_F(OnlineCalls, MethodsArgumentsAndPathsAreTheProtocols) {
         for (std::size_t k = 0; k < reqs[i].args.size(); ++k)
             EXPECT_EQ(reqs[i].args.at(k).kind(), want[i].args.at(k).kind()) << i << " arg " << k;
     }
+
+    // The uploads left the lobby's current connection alone: a pick goes on the revenge's.
+    svc.read("a111111", Via::CurrentConnection, {}, onFault);
+    settle();
+    const auto last = gw.requests().back();
+    EXPECT_EQ(last.path, "//amfphp/gateway.php");
+    EXPECT_EQ(last.responseUri, "/2");
 }
 
 TEST_F(OnlineCalls, AWinAgainstTheLastWinnerIsARevengeHoweverItWasPicked) {
