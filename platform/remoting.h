@@ -87,6 +87,16 @@ private:
     std::shared_ptr<State> m_state;
 };
 
+// Wraps a callback so that it runs only while `owner` (a display object, or anything with
+// weak_from_this) lives, and keeps the owner alive while it runs. For the part of an answer
+// that belongs to a screen; work that must happen anyway (saving an ID) goes outside it.
+template <class Owner, class Fn>
+auto whileAlive(Owner& owner, Fn fn) {
+    return [weak = owner.weak_from_this(), fn = std::move(fn)](auto&&... args) {
+        if (auto keep = weak.lock()) fn(std::forward<decltype(args)>(args)...);
+    };
+}
+
 // Calls of the current runtime that have not yet run their callback.
 std::size_t callsInFlight();
 

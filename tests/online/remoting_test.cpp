@@ -328,6 +328,20 @@ TEST_F(RemotingHttp, AnAnswerOutlivesItsConnectionAndItsScreen) {
     EXPECT_FALSE(sawScreen);
 }
 
+TEST_F(RemotingHttp, WhileAliveRunsOnlyForALiveOwner) {
+    FakeGateway gw;
+    remoting::Connection c("http://" + gw.server() + "/gw");
+    auto kept = std::make_shared<Clip>();
+    auto gone = std::make_shared<Clip>();
+    int keptRuns = 0, goneRuns = 0;
+    c.call("t.m", remoting::whileAlive(*kept, [&](const Value&) { ++keptRuns; }), {});
+    c.call("t.m", remoting::whileAlive(*gone, [&](const Value&) { ++goneRuns; }), {});
+    gone.reset();
+    ASSERT_TRUE(pumpUntil([] { return remoting::callsInFlight() == 0; }));
+    EXPECT_EQ(keptRuns, 1);
+    EXPECT_EQ(goneRuns, 0);
+}
+
 TEST_F(RemotingHttp, ANewRuntimeDropsTheCallsOfTheOldOne) {
     FakeGateway gw;
     gw.script([](const GatewayRequest& r) {
