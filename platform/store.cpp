@@ -101,6 +101,7 @@ struct Store::Impl {
     std::map<std::string, Bytes, std::less<>> written;
     bool synced = false;
     bool memoryNoticeLogged = false;
+    std::uint64_t committed = 0;
 
     // Declared after db so they are finalised before it closes.
     Db db;
@@ -412,6 +413,8 @@ std::vector<std::string> Store::keys() const {
     return out;
 }
 
+std::uint64_t Store::committedFlushes() const { return m_impl->committed; }
+
 bool Store::flush(int minBytes) {
     Impl& s = *m_impl;
     if (!s.db) {
@@ -422,7 +425,10 @@ bool Store::flush(int minBytes) {
     try {
         if (!s.enoughRoom(minBytes)) return false;
         auto error = s.writeChanges();
-        if (!error) return true;
+        if (!error) {
+            ++s.committed;
+            return true;
+        }
         logLine("store: flush of " + describe(s.path) + " failed (" + error->what + ")");
         if (!error->badFile()) return false;
         // The file went bad under us; what is in memory is the career, so save it afresh.
@@ -431,6 +437,7 @@ bool Store::flush(int minBytes) {
             error = s.writeChanges();
             if (!error) {
                 logLine("store: saved afresh to " + describe(s.path));
+                ++s.committed;
                 return true;
             }
             logLine("store: flush of the fresh " + describe(s.path) + " failed (" + error->what +
