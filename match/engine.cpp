@@ -296,8 +296,10 @@ void MatchScreen::shpdFrameHandler() {
     auto& r = rng();
     TickDraws t;
     // 1. Minute step; 2. end minute.
-    st.Zzdhh += r.draw(2);
-    st.bssc = kEndMinutes[r.draw(5) - 1];
+    t.step = r.draw(2);
+    st.Zzdhh += t.step;
+    t.endDraw = r.draw(5);
+    st.bssc = kEndMinutes[t.endDraw - 1];
     t.minute = st.Zzdhh;
     t.endMinute = st.bssc;
     if (st.Zzdhh < st.bssc) {
