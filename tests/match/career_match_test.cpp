@@ -212,6 +212,21 @@ TEST_F(MatchTest, LineUpOrderDecidesTheCardsAndTheirSheets) {
     EXPECT_EQ(d.text("GAME.BISHAI.ksan.wz"), "比赛开始");
 }
 
+TEST_F(MatchTest, ALineUpNameWithoutAPlayerLeavesItsCardBlank) {
+    Value l = lineup({0, 1, 2, 3, 4});
+    l.setAt(2, "已卖出");  // sold: the line-up keeps the name
+    career(2, {{"zrArr", l}});
+    BISHAI& m = openMatch();
+    EXPECT_EQ(m.cardA(3).namea, "");
+    EXPECT_EQ(m.cardA(3).pzz, 0);
+    EXPECT_EQ(m.ourSum(), m.cardA(1).pzz + m.cardA(2).pzz + m.cardA(4).pzz + m.cardA(5).pzz);
+    start();
+    d.tap("GAME.BISHAI.A3");
+    EXPECT_EQ(d.find("GAME.BISHAI.XUANS"), nullptr) << "no player, no sheet";
+    EXPECT_TRUE(d.pilot().waitForResult());
+    EXPECT_TRUE(d.pilot().closeResult()) << "the match is played with the blank card";
+}
+
 TEST_F(MatchTest, TickKindsBySideBandsAndTheEndMinute) {
     career(2);
     BISHAI& m = openMatch();
