@@ -88,7 +88,14 @@ class MatchTest : public ::testing::Test {
 
 TEST_F(MatchTest, SetUpBuildsTheOpponentBlockAndPlacesBothRows) {
     career(2, {{"dsint", 20}});
-    BISHAI& m = openMatch();
+    d.tap("GAME.xlan");
+    // The hub's child, under the round's pairings board.
+    auto* hub = dynamic_cast<Clip*>(d.find("GAME"));
+    ASSERT_NE(hub, nullptr);
+    ASSERT_NE(d.find("GAME.BLDZ"), nullptr);
+    EXPECT_LT(hub->childIndex(d.find("GAME.BISHAI")), hub->childIndex(d.find("GAME.BLDZ")));
+    d.tap("GAME.BLDZ");
+    BISHAI& m = *d.get<BISHAI>("GAME.BISHAI");
     // The opponent: slots 20..24 of the pool as built (card numbers 21..25), deep copies.
     ASSERT_EQ(index::dsArr.size(), 5u);
     std::set<int> top;
