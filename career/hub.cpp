@@ -6,6 +6,7 @@
 #include "career/index.h"
 #include "career/leaderboard.h"
 #include "career/standings.h"
+#include "match/career_match.h"
 #include "modes/duel.h"
 #include "platform/services.h"
 #include "platform/settings.h"
@@ -213,14 +214,14 @@ void GAME::bsFun() {
     }
     Value stored = index::read("dsint");
     index::dsint = stored.present() ? stored.toInt() : 0;
-    // The match screen `BISHAI` is built and added to the hub here, below the board.
+    auto match = std::make_shared<BISHAI>();
+    addChild(match);
     if (index::dqz < 37) {
         addChild(nsc);
         nsc->creat();
         onClick(*nsc, "bldFun", [this] { nsc->removeFromParent(); });
     }
-    // The press conference `DUIHUA` is built here and added inside the match screen, under
-    // the board, after `creat` has named the opponent.
+    // The press conference `DUIHUA` is added here as the match screen's child, on top of it.
 }
 
 void GAME::bzFun() { addChild(std::make_shared<BZMV>()); }

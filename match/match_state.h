@@ -47,6 +47,8 @@ struct MatchVariant {
     bool speedToggle = true;  // the delay toggle answers presses
     bool morale = true;       // the morale counters are shown
     bool badges = true;       // our cards show rank badges in the start view
+    bool packOurRow = true;   // the start view packs our row to x 50..450 (else keeps its x)
+    bool summary = true;      // the start view shows the pick summary popup
 };
 
 // What decided one event, for the autoplay trace: every draw in order and named facts.
@@ -59,24 +61,24 @@ struct EventNotes {
 };
 
 struct MatchState {
-    int Zzdhh = 1;   // game minute
-    int bssc = 0;    // end minute, drawn at every tick
-    int Zjyc = 0;    // experience lead, bottom row minus top row
-    int Zjjc = 0;    // gold lead
-    int sqwf = 0;    // our morale (shown only)
-    int sqdf = 0;    // their morale
-    int banpdf = 0;  // hero match-up score
-    int Zrs = 0;     // boss flag
-    int chu = 0;     // once-per-match flag of one special move
-    int dshl = 0;    // report lines since the panel was last emptied
-    int yxsd = 3;    // pause between events, seconds
-    int whoy = 0;    // verdict: 1 the bottom row won
+    int Zzdhh = 1;          // game minute
+    int bssc = 0;           // end minute, drawn at every tick
+    int Zjyc = 0;           // experience lead, bottom row minus top row
+    int Zjjc = 0;           // gold lead
+    int sqwf = 0;           // our morale (shown only)
+    int sqdf = 0;           // their morale
+    int banpdf = 0;         // hero match-up score
+    int Zrs = 0;            // boss flag
+    int chu = 0;            // once-per-match flag of one special move
+    int dshl = 0;           // report lines since the panel was last emptied
+    int yxsd = 3;           // pause between events, seconds
+    int whoy = 0;           // verdict: 1 the bottom row won
     std::string zkuangStr;  // the line the next report update appends
     std::string hpdyx;      // the match-up analysis
 
-    std::array<std::string, 5> Ahe1, Bhe1;           // heroes by position 1..5
-    std::array<std::string, 5> dswanmca, dswanmc;    // handles by position 1..5
-    std::array<int, 5> dswanb{0, 1, 2, 3, 4};        // top-row card index by position
+    std::array<std::string, 5> Ahe1, Bhe1;         // heroes by position 1..5
+    std::array<std::string, 5> dswanmca, dswanmc;  // handles by position 1..5
+    std::array<int, 5> dswanb{0, 1, 2, 3, 4};      // top-row card index by position
 
     std::array<std::shared_ptr<ZHK>, 5> A, B;  // bottom row, top row: card k at [k-1]
 

@@ -104,6 +104,7 @@ struct Store::Impl {
     // Keys whose values did not decode at the load: the file is copied aside once before the
     // first flush overwrites it, so a damaged career can still be looked at or mended.
     std::vector<std::string> undecodable;
+    std::uint64_t committed = 0;
 
     // Declared after db so they are finalised before it closes.
     Db db;
@@ -451,6 +452,8 @@ std::vector<std::string> Store::keys() const {
     return out;
 }
 
+std::uint64_t Store::committedFlushes() const { return m_impl->committed; }
+
 bool Store::flush(int minBytes) {
     Impl& s = *m_impl;
     if (!s.db) {
@@ -462,7 +465,10 @@ bool Store::flush(int minBytes) {
         if (!s.enoughRoom(minBytes)) return false;
         if (!s.undecodable.empty()) s.copyDamagedAside();
         auto error = s.writeChanges();
-        if (!error) return true;
+        if (!error) {
+            ++s.committed;
+            return true;
+        }
         logLine("store: flush of " + describe(s.path) + " failed (" + error->what + ")");
         if (!error->badFile()) return false;
         // The file went bad under us; what is in memory is the career, so save it afresh.
@@ -471,6 +477,7 @@ bool Store::flush(int minBytes) {
             error = s.writeChanges();
             if (!error) {
                 logLine("store: saved afresh to " + describe(s.path));
+                ++s.committed;
                 return true;
             }
             logLine("store: flush of the fresh " + describe(s.path) + " failed (" + error->what +

@@ -278,7 +278,8 @@ TEST_P(MatchWeekLaunch, BoardBelowWeek37AndThePointerFromItsKey) {
     index::dsint = 77;
     ASSERT_EQ(d.text("GAME.xlan.wz"), "比赛");
     d.tap("GAME.xlan");
-    EXPECT_EQ(index::dsint, 0) << "an absent \"dsint\" gives 0";
+    EXPECT_EQ(index::dsint, c.dqz < 37 ? 0 : 80)
+        << "an absent \"dsint\" gives 0; a playoff week takes LGD's block";
     EXPECT_EQ(d.visible("GAME.BLDZ"), c.board);
     if (c.board) {
         EXPECT_EQ(d.text("GAME.BLDZ.a1"), "闪电战队");
@@ -289,9 +290,11 @@ TEST_P(MatchWeekLaunch, BoardBelowWeek37AndThePointerFromItsKey) {
     } else {
         EXPECT_EQ(index::dsmc, "VG") << "a playoff week keeps the last name";
     }
+    ASSERT_NE(d.find("GAME.BISHAI"), nullptr) << "the match screen is the hub's child";
+    d.find("GAME.BISHAI")->removeFromParent();
     index::kksa->set("dsint", 40);
     d.tap("GAME.xlan");
-    EXPECT_EQ(index::dsint, 40);
+    EXPECT_EQ(index::dsint, c.dqz < 37 ? 40 : 80);
 }
 
 INSTANTIATE_TEST_SUITE_P(Weeks, MatchWeekLaunch,
@@ -309,7 +312,8 @@ TEST_F(HubTest, CupWeeksShowFiveRowsOfTheBoard) {
     EXPECT_TRUE(d.visible("GAME.BLDZ.a8"));
     EXPECT_EQ(d.text("GAME.BLDZ.a6"), "C9");
     d.tap("GAME.BLDZ");
-    // The same board in a cup week of a later season.
+    // The same board in a cup week of a later season (the first match left unplayed).
+    d.find("GAME.BISHAI")->removeFromParent();
     index::dqz = 4;
     d.tap("GAME.xlan");
     EXPECT_EQ(d.text("GAME.BLDZ.b1"), "VG.P");

@@ -47,8 +47,7 @@ class EngineTest : public ::testing::Test {
 TEST_F(EngineTest, RefreshRepeatsForASecondAndHandlesTheHandOverOnce) {
     testing::saveKeys({{"dqz", 2}, {"fssl", 50}});
     continueIntoHub();
-    testing::scriptRound({1, 0, 1, 0, 1, 0, 1}, 20);
-    testing::finishCareerMatch(true);
+    testing::playCareerMatch(d, true, testing::RoundScript{{1, 0, 1, 0, 1, 0, 1}, 20});
     for (int f = 0; f < 30; ++f) {
         d.frames(1);
         EXPECT_EQ(GAME::newxs, 1) << "frame " << f;
@@ -244,8 +243,7 @@ TEST_P(RoundPoints, FromTheFixtureTable) {
     continueIntoHub();
     d.tap("GAME.xlan");
     d.tap("GAME.BLDZ");
-    testing::scriptRound(c.others, 1);
-    testing::finishCareerMatch(false);
+    testing::playCareerMatch(d, false, testing::RoundScript{c.others, 1});
     d.frames(2);
     for (auto [team, pts] : c.gains) {
         int i = index::lsJBb.indexOf(Value(team));
@@ -276,8 +274,7 @@ TEST_P(BoardFans, OnTheBoardsFirstFrame) {
     const auto c = GetParam();
     testing::saveKeys({{"dqz", 4}, {"fssl", c.fans}});
     continueIntoHub();
-    testing::scriptRound({1, 0, 1, 0, 1, 0, 1}, c.change);
-    testing::finishCareerMatch(c.won);
+    testing::playCareerMatch(d, c.won, testing::RoundScript{{1, 0, 1, 0, 1, 0, 1}, c.change});
     d.frames(1);
     EXPECT_EQ(index::fssl, c.fans) << "not before its first frame";
     d.frames(1);
@@ -298,8 +295,7 @@ TEST_F(EngineTest, BoardMarksBesideTheWinningTeams) {
     for (int week : {4, 24}) {
         testing::saveKeys({{"dqz", week}, {"sj", week < 20 ? 0 : 1}});
         continueIntoHub();
-        testing::scriptRound({0, 1, 0, 1, 0, 1, 0}, 1);
-        testing::finishCareerMatch(true);
+        testing::playCareerMatch(d, true, testing::RoundScript{{0, 1, 0, 1, 0, 1, 0}, 1});
         d.frames(2);
         auto* board = d.get<BLDZA>("GAME.BLDZA");
         ASSERT_NE(board, nullptr);
@@ -320,8 +316,7 @@ TEST_F(EngineTest, BoardMarksBesideTheWinningTeams) {
 TEST_F(EngineTest, ResultsBoardAfterTheCupsLastRoundThenItsNotice) {
     testing::saveKeys({{"dqz", 18}, {"zdjf10", 8}, {"zdjf2", 8}});
     continueIntoHub();
-    testing::scriptRound({0, 0, 0, 0, 0, 0, 0}, 1);
-    testing::finishCareerMatch(true);
+    testing::playCareerMatch(d, true, testing::RoundScript{{0, 0, 0, 0, 0, 0, 0}, 1});
     d.frames(1);
     EXPECT_EQ(d.text("GAME.BLDZA.b1"), "EP") << "week 19 shows the week-18 round";
     EXPECT_FALSE(d.visible("GAME.GGB"));
@@ -334,8 +329,7 @@ TEST_F(EngineTest, EqualPointsPutTheUsersTeamFirst) {
     // The cup's last round leaves the user level with VG.P at the top: the user wins the cup.
     testing::saveKeys({{"dqz", 18}, {"zdjf10", 8}, {"zdjf2", 9}});
     continueIntoHub();
-    testing::scriptRound({0, 0, 0, 0, 0, 0, 0}, 1);  // VG.P loses to EP
-    testing::finishCareerMatch(true);
+    testing::playCareerMatch(d, true, testing::RoundScript{{0, 0, 0, 0, 0, 0, 0}, 1});  // VG.P loses to EP
     d.advance(1.2);
     EXPECT_EQ(index::sj, 1);
     EXPECT_EQ(index::zhiji, 25 + 1 + 10) << "the cup winner's prize";

@@ -12,6 +12,7 @@
 #include "career/hub.h"
 #include "career/index.h"
 #include "career/standings.h"
+#include "players/roster.h"
 #include "squad/training.h"
 #include "support/career_match.h"
 #include "support/game_driver.h"
@@ -210,20 +211,24 @@ class SeasonTest : public ::testing::Test {
     }
 
     void playMatch(int week, bool won, int fanChange) {
+        // Playoff weeks take the block of the next opponent in place of the saved pointer.
+        const int base = week >= 37 ? baseSlotOfTeam(index::tidsArr.at(0).toString()) : -1;
+        if (base >= 0) pointer = base;
         d.tap("GAME.xlan");
-        EXPECT_EQ(index::dsint, pointer) << "read from its key";
+        EXPECT_EQ(index::dsint, pointer) << "read from its key, or the playoff team's block";
         const Round* round = fixtures::roundOfWeek(week);
         if (week < 37) {
             ASSERT_NE(round, nullptr);
             ASSERT_TRUE(d.visible("GAME.BLDZ"));
             EXPECT_EQ(index::dsmc, round->teams().at(round->pairings[0].right).str());
             d.tap("GAME.BLDZ");
-            testing::scriptRound(kLeftWins, fanChange);
         } else {
             EXPECT_EQ(d.find("GAME.BLDZ"), nullptr);
         }
         const Value nextBefore = index::tidsArr.deepCopy();
-        testing::finishCareerMatch(won);
+        testing::playCareerMatch(d, won,
+                                 week < 37 ? std::optional(testing::RoundScript{kLeftWins, fanChange})
+                                           : std::nullopt);
         pointer += 5;
         if (won) funds = fromTenths(toTenths(funds) + 10);
 

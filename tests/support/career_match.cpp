@@ -1,51 +1,37 @@
-// Stand-ins for the match screen's and training's hand-over to the hub.
+// The match screen's and training's hand-over to the hub, played through the real screens.
 #include "support/career_match.h"
+
+#include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "career/hub.h"
 #include "career/index.h"
+#include "match/career_match.h"
 #include "platform/runtime.h"
 #include "squad/training.h"
 
 namespace wexo::testing {
 
-void finishCareerMatch(bool won) {
-    // gameover
-    if (won) {
-        index::zhiji = addTenths(index::zhiji, 1);
-        index::put("zhiji", index::zhiji);
-    }
-    if (index::dqz > 38 && index::tidsArr.size() > 0) index::tidsArr.removeAt(0);
-    index::put("tidsarr", index::tidsArr);
-    index::dqz += 1;
-    index::put("dqz", index::dqz);
-    index::dsint += 5;
-    index::put("dsint", index::dsint);
-    index::dsArr.clear();
+void runMatchToResult(Driver& d, bool won) {
+    auto* match = d.get<BISHAI>("GAME.BISHAI");
+    ASSERT_NE(match, nullptr) << "no match screen";
+    ASSERT_TRUE(d.pilot().startMatch());
+    // The next tick decides: its minute passes any end minute, the leads give test 1 or 4.
+    match->st.Zzdhh = 100;
+    match->st.Zjyc = match->st.Zjjc = won ? 5000 : -5000;
+    for (int f = 0; f < 200 && !match->ended(); ++f) d.frames(1);
+    ASSERT_TRUE(match->ended());
+    d.advance(MatchScreen::kResultDelay + 0.05);
+    ASSERT_TRUE(d.visible("GAME.BISHAI.jieguo"));
+}
 
-    // guanbiFun
-    GAME::bsjg[1] = won ? 1 : 0;
-    if (won) {
-        index::lxcc += 1;
-        index::scshu += 1;
-        index::lxbc = 0;
-    } else {
-        index::lxbc += 1;
-        index::lxcc = 0;
-    }
-    index::put("scshu", index::scshu);
-    index::put("lxbc", index::lxbc);
-    index::put("lxcc", index::lxcc);
-    if (index::lxcc > index::lxcczg) index::lxcczg = index::lxcc;
-    if (index::lxbc > index::lxbczg) index::lxbczg = index::lxbc;
-    index::put("lxcczg", index::lxcczg);
-    index::put("lxbczg", index::lxbczg);
-    index::save();
-    GAME::bsjs = index::dqz > 38 ? 2 : 1;
-    for (int k = 2; k <= 8; ++k) GAME::bsjg[k] = rng().draw(2) - 1;
-    GAME::newxs = 1;
+void playCareerMatch(Driver& d, bool won, std::optional<RoundScript> round) {
+    if (!d.find("GAME.BISHAI")) d.tap("GAME.xlan");
+    runMatchToResult(d, won);
+    if (round) scriptRound(round->others, round->fans);
+    EXPECT_TRUE(d.pilot().closeResult()) << "the match screen closed";
 }
 
 void finishTraining() {

@@ -1,22 +1,36 @@
-// Stand-ins for the screens that hand a week back to the hub: the end of a career match (its
-// verdict, then the close of its result notice) and the end of a training.
+// The match screen's and training's hand-over to the hub, played as a user would, with a
+// scripted result.
 #pragma once
 
 #include <array>
+#include <optional>
+
+#include "support/driver.h"
 
 namespace wexo::testing {
 
-// What the match screen does at its end: `gameover` (prize, playoff list, week, pointer), then
-// `guanbiFun` (results, streaks, the round's other pairings drawn from the random source, the
-// kind of match, and the refresh request last). The match's keys are flushed once, at the close.
-void finishCareerMatch(bool won);
+// The draws of the round after the match: pairings 2..8 (1: the left team wins), then the
+// results board's change of fans (1..500).
+struct RoundScript {
+    std::array<int, 7> others;
+    int fans = 1;
+};
+
+// Plays the week's match through the real screen: the hub's match button (unless the screen is
+// already up), the pairings board, the intro, the summary and the start button; then the leads
+// are set so that the verdict goes `won`'s way (test 1 or test 4) and the match is run to its
+// result, the round is scripted and the result's button is pressed. The hub's refresh answers on
+// the next frame.
+void playCareerMatch(Driver& d, bool won, std::optional<RoundScript> round = std::nullopt);
+
+// Runs a match screen that is on show to its result popup, with the leads set as `won` says.
+void runMatchToResult(Driver& d, bool won);
 
 // What training does at its end: the refresh request, then the week advanced and saved, or in
 // week 52 the season reset.
 void finishTraining();
 
-// Scripts the random source for the next round: pairings 2..8 as given (1: the left team wins),
-// then the results board's change of fans (1..500).
+// Scripts the random source for the next round.
 void scriptRound(const std::array<int, 7>& others, int fans);
 
 }  // namespace wexo::testing

@@ -1,0 +1,142 @@
+// The career match screen.
+#include "match/career_match.h"
+
+#include "career/hub.h"
+#include "career/index.h"
+#include "platform/runtime.h"
+#include "players/card.h"
+#include "players/roster.h"
+
+namespace wexo {
+
+BISHAI::BISHAI() : MatchScreen(MatchVariant{}) {
+    name = "BISHAI";
+    dsjlFun();
+    creat();
+    startPicks();
+    xwfun();
+    onClick(*yxsdan, "yxsdFun", [this] { yxsdFun(); });
+}
+
+void BISHAI::dsjlFun() {
+    // Playoff weeks take the block of the next playoff opponent; a name outside the table
+    // (or no list) keeps the pointer the hub read.
+    if (index::dqz >= 37) {
+        const int base = baseSlotOfTeam(index::tidsArr.at(0).toString());
+        if (base >= 0) index::dsint = base;
+    }
+    index::dsArr = Value::list();
+    buildRow(index::dsint, index::dsArr, dswz);
+    for (std::size_t i = 0; i < 5; ++i) m_topRecords[i] = index::dsArr.at(i);
+}
+
+void BISHAI::creat() {
+    // 1. The opponent's row.
+    placeRow(st.B, kTopY, index::dsArr);
+    // 2. Our row by the line-up, with the squad record's own values.
+    for (std::size_t p = 0; p < 5; ++p) {
+        ZHK& card = *st.A[p];
+        card.x = kPositionX[p];
+        card.y = kBottomY;
+        addChild(st.A[p]);
+    }
+    for (std::size_t s = 0; s < 5; ++s) {
+        Value rec = index::heroArr.at(s);
+        if (!rec.isRecord()) continue;
+        const std::string handle = rec.get("namea").toString();
+        for (std::size_t p = 0; p < 5; ++p) {
+            if (index::zrArr.at(p).isString() && index::zrArr.at(p).str() == handle)
+                GEITT(*st.A[p], rec, handle, static_cast<int>(p), PositionViews::Record);
+        }
+    }
+    wireCards();
+    // 3. The result popup waits, its first button hidden.
+    resultPopup->a1().visible = false;
+    // 4. The opponent's positions.
+    st.dswanb = assign(st.B, dswz);
+}
+
+// TEMPORARY until the team tactic, roles and hero picks exist: no roles, no heroes, straight
+// to the intro. Their screens replace this one function (opponent roles, tactic popup, the
+// per-position popups, then kaisi).
+void BISHAI::startPicks() {
+    kaisi();
+}
+
+// The press conference takes the cards from st.A and st.B when it is built; nothing to hand
+// over until it exists.
+void BISHAI::xwfun() {}
+
+Value BISHAI::cardRecord(bool top, int k) {
+    if (k < 1 || k > 5) return {};
+    if (top) return m_topRecords[static_cast<std::size_t>(k - 1)];
+    // A card whose line-up name matched no player holds no handle and opens nothing.
+    const std::string& handle = cardA(k).namea;
+    if (handle.empty()) return {};
+    for (std::size_t s = 0; s < index::heroArr.size(); ++s) {
+        Value rec = index::heroArr.at(s);
+        if (rec.isRecord() && rec.get("namea").toString() == handle) return rec;
+    }
+    return {};
+}
+
+void BISHAI::startAnalysis() {
+    // TEMPORARY call point of the best-hero checks and the match-up score (they come with the
+    // picks): the handles by position, score 0, an empty summary.
+    MatchScreen::startAnalysis();
+    st.banpdf = 0;
+}
+
+std::string BISHAI::summaryText() {
+    return st.hpdyx;
+}
+
+void BISHAI::verdictEffects(const Verdict& v) {
+    // In memory only: the close writes these keys with its own in one flush, so a quit before
+    // the close replays the week's match. The list is replaced, not changed in place, as the
+    // store holds the saved one by handle.
+    if (v.won) index::zhiji = addTenths(index::zhiji, 1);
+    if (index::tidsArr.isList()) {
+        Value list = index::tidsArr.deepCopy();
+        if (index::dqz > 38 && list.size() > 0) list.removeAt(0);
+        index::tidsArr = list;
+    }
+    index::dqz += 1;
+    index::dsint += 5;
+}
+
+void BISHAI::resultShown() {
+    index::dsArr.clear();
+}
+
+void BISHAI::close() {
+    const bool won = st.whoy == 1;
+    GAME::bsjg[1] = won ? 1 : 0;
+    if (won) {
+        index::lxcc += 1;
+        index::lxbc = 0;
+        index::scshu += 1;
+    } else {
+        index::lxbc += 1;
+        index::lxcc = 0;
+    }
+    GAME::bsjs = index::dqz > 38 ? 2 : 1;
+    if (index::lxbc > index::lxbczg) index::lxbczg = index::lxbc;
+    if (index::lxcc > index::lxcczg) index::lxcczg = index::lxcc;
+    // The verdict's keys and the close's, in one flush.
+    if (won) index::put("zhiji", index::zhiji);
+    index::put("tidsarr", index::tidsArr);
+    index::put("dqz", index::dqz);
+    index::put("dsint", index::dsint);
+    index::put("scshu", index::scshu);
+    index::put("lxbc", index::lxbc);
+    index::put("lxcc", index::lxcc);
+    index::put("lxbczg", index::lxbczg);
+    index::put("lxcczg", index::lxcczg);
+    index::save();
+    for (int k = 2; k <= 8; ++k) GAME::bsjg[k] = rng().draw(2) - 1;
+    GAME::newxs = 1;
+    removeFromParent();
+}
+
+}  // namespace wexo
