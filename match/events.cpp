@@ -226,7 +226,7 @@ std::string signedText(int n) {
 class Resolution {
   public:
     Resolution(MatchState& st, const MatchVariant& v, int kind, int side, int actor, int target,
-          int place)
+               int place)
         : st(st),
           v(v),
           notes(st.notes),
@@ -486,7 +486,7 @@ class Resolution {
         const int s = other.sum([](const PlayerFields& p) { return p.yp + p.tdhz + p.ldl; });
         note("fighter value", f);
         note("strength", s);
-        if (notes) note("bar", formatNumber(s / 5.0 - 5));
+        if (notes) note("bar", formatNumber((s - 25) / 5.0));
         // f > s / 5 - 5, exactly
         if (5 * f > s - 25) {
             outcome = std::string(other.word) + "仓促接团，被击杀三人。";
