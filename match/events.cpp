@@ -242,9 +242,10 @@ class Resolution {
 
     void run() {
         if (notes)
-            note("event", "kind " + std::to_string(kind) + " side " +
-                              std::string(ours ? "bottom" : "top") + " actor " + std::to_string(k) +
-                              " target " + std::to_string(t) + " place " + std::to_string(place));
+            note("event", "minute " + std::to_string(st.Zzdhh) + " kind " + std::to_string(kind) +
+                              " side " + std::string(ours ? "bottom" : "top") + " actor " +
+                              std::to_string(k) + " target " + std::to_string(t) + " place " +
+                              std::to_string(place));
         // common preparation, in its order
         r = draw(99);
         note("r", r);

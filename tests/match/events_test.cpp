@@ -1507,6 +1507,28 @@ TEST_F(Events, NotesTellWhatDecided) {
     EXPECT_EQ(facts["bar"], "115.6");
 }
 
+TEST_F(Events, NumbersOutOfRangeAndMissingCardsReadAsBlank) {
+    fresh(kCareer);
+    st.A[2].reset();
+    st.B[0].reset();
+    const MatchVariant v;
+    struct Call {
+        int kind, side, actor, target, place;
+    };
+    for (Call c :
+         {Call{0, 2, 1, 1, 1}, Call{21, 1, 1, 1, 1}, Call{1, 2, 0, 6, 0}, Call{1, 1, 3, 1, 9},
+          Call{8, 2, 3, 1, 6}, Call{9, 2, 3, 1, 1}, Call{4, 1, 7, 1, -1}, Call{6, 2, -3, 1, 5}}) {
+        t5Fun(st, v, c.kind, c.side, c.actor, c.target, c.place);
+    }
+    EXPECT_EQ(replays, 8);
+    // a kind outside 1..20 writes nothing
+    fresh(kCareer);
+    t5Fun(st, v, 21, 2, 1, 1, 1);
+    EXPECT_EQ(st.zkuangStr, "");
+    EXPECT_EQ(st.dshl, 0);
+    EXPECT_EQ(st.Zjyc, 0);
+}
+
 // ---- whole matches
 
 // A line pattern: a run of slots, each taking one of its texts (or a decimal number).
