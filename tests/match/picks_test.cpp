@@ -232,6 +232,10 @@ TEST_F(PicksTest, SameSequenceWhicheverTacticWithTheCoverEnforcingHeroThenRole) 
         EXPECT_FALSE(popup.heroTaken());
         EXPECT_TRUE(st.Ahe1[0].empty());
         EXPECT_EQ(poolNames(GAME::hero1), poolsAfterOne) << "shuffled once";
+        Event late;  // a press delivered to the tactic popup after it left
+        popups.tdzs->g(tactic).dispatchBubbling(late);
+        EXPECT_EQ(poolNames(GAME::hero1), poolsAfterOne) << "a late tactic press does nothing";
+        EXPECT_EQ(grzs(), &popup);
         EXPECT_EQ(d.text("host.GRZS.wz"), "个人战术安排");
         for (int i = 1; i <= 6; ++i)
             EXPECT_EQ(d.text("host.GRZS.g" + std::to_string(i) + ".wz"),
