@@ -10,9 +10,11 @@
 #include <vector>
 
 #include "career/index.h"
+#include "career/widgets.h"
 #include "game_init.h"
-#include "match/press.h"
 #include "headless/pilot.h"
+#include "match/picks.h"
+#include "match/press.h"
 #include "platform/art.h"
 #include "platform/events.h"
 #include "platform/runtime.h"
@@ -46,6 +48,9 @@ void usage() {
         "    career     from the title: a new career, five players bought, a line-up saved\n"
         "    week       play the hub's week through its screens (training or match)\n"
         "    settext:PATH=TEXT  set a text field's text (\\n for a line break)\n"
+        "    picks      lay ten match cards and the pre-match picks over the screen (a squad\n"
+        "               of roster cards 11..15 when none is loaded)\n"
+        "    summary    after the picks: the match-up analysis in the summary popup\n"
         "  Without steps one frame runs. The store is a fresh temporary folder unless\n"
         "  --store names one (it is then used and kept).\n");
 }
@@ -83,6 +88,55 @@ void openPress(Stage& stage, int caseNo) {
     if (caseNo > 0) press->ask(caseNo, 1, 2);
     stage.addChild(press);
 }
+// A stand-in match host for the picks: ten cards, the opponent's roles and the tactic popup.
+struct PicksHost {
+    MatchState st;
+    std::shared_ptr<Clip> host = std::make_shared<Clip>();
+
+    void lay(Stage& stage) {
+        if (index::heroArr.size() < 5) {
+            index::heroArr = Value::list();
+            index::zrArr = Value::list();
+            for (int card : {13, 11, 15, 12, 14}) {
+                PlayerFields f;
+                fillFromRoster(f, card);
+                index::heroArr.push(toRecord(f));
+                index::zrArr.push(f.namea);
+            }
+        }
+        const double xs[] = {70, 240, 410, 580, 750};
+        st.dswanb = {2, 4, 3, 0, 1};
+        for (int i = 0; i < 5; ++i) {
+            PlayerFields f;
+            fillFromRoster(f, 21 + i);
+            auto b = std::make_shared<ZHK>();
+            GEIZI(*b, toRecord(f), CardView::ONE1);
+            b->y = 50;
+            st.B[std::size_t(i)] = b;
+            host->addChild(b);
+        }
+        for (int k = 0; k < 5; ++k) {
+            st.B[std::size_t(st.dswanb[std::size_t(k)])]->x = xs[k];
+            auto a = std::make_shared<ZHK>();
+            a->x = xs[k];
+            a->y = 350;
+            const Value name = index::zrArr.at(std::size_t(k));
+            for (std::size_t s = 0; s < index::heroArr.size(); ++s)
+                if (name.isString() && index::heroArr.at(s).get("namea").str() == name.str())
+                    GEITT(*a, index::heroArr.at(s), name.str(), k);
+            st.A[std::size_t(k)] = a;
+            host->addChild(a);
+        }
+        stage.addChild(host);
+        dszs(st);
+        tdzsFun(*host, st, [] { std::printf("picks done\n"); });
+    }
+    void summary() {
+        auto ggbd = std::make_shared<GGBD>();
+        ggbd->setNotice(analyseAndSummarise(st), std::nullopt, "确定");
+        host->addChild(ggbd);
+    }
+};
 
 }  // namespace
 
@@ -144,6 +198,7 @@ int main(int argc, char** argv) {
                 std::fprintf(stderr, "wexo_shot: %s\n", what.c_str());
                 code = 1;
             });
+            PicksHost picks;
             for (const auto& s : steps) {
                 if (code != 0) break;
                 double x, y;
@@ -174,6 +229,10 @@ int main(int argc, char** argv) {
                         code = 1;
                 } else if (s == "week") {
                     pilot.playWeek();
+                } else if (s == "picks") {
+                    picks.lay(*stage);
+                } else if (s == "summary") {
+                    picks.summary();
                 } else if (s == "back") {
                     Application::instance().keyDown(keys::kBack);
                 } else if (!s.empty() && s.find_first_not_of("0123456789") == std::string::npos) {
