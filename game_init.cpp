@@ -10,6 +10,7 @@
 #include "career/naming.h"
 #include "career/standings.h"
 #include "career/widgets.h"
+#include "match/press.h"
 #include "platform/art.h"
 #include "players/card.h"
 #include "players/hero_card.h"
@@ -61,6 +62,7 @@ void registerGameSymbols() {
     lib.registerClass<MYZR>("MYZR");
     lib.registerClass<ZHUI>("ZHUI");
     lib.registerClass<HEC>("HEC");
+    registerPressSymbols();
 }
 
 void classLoad(const std::filesystem::path& storeFolder) {
@@ -73,6 +75,7 @@ void classLoad(const std::filesystem::path& storeFolder) {
     HEROSJ::classLoad();
     MYZR::classLoad();
     ZHUI::classLoad();
+    DUIHUA::classLoad();
 }
 
 DisplayPtr makeRootScreen() {

@@ -7,6 +7,7 @@
 #include "career/leaderboard.h"
 #include "career/standings.h"
 #include "match/career_match.h"
+#include "match/press.h"
 #include "modes/duel.h"
 #include "platform/services.h"
 #include "platform/settings.h"
@@ -221,7 +222,7 @@ void GAME::bsFun() {
         nsc->creat();
         onClick(*nsc, "bldFun", [this] { nsc->removeFromParent(); });
     }
-    // The press conference `DUIHUA` is added here as the match screen's child, on top of it.
+    match->addChild(std::make_shared<DUIHUA>());
 }
 
 void GAME::bzFun() { addChild(std::make_shared<BZMV>()); }

@@ -135,11 +135,34 @@ bool Pilot::startMatch() {
         return false;
     }
     if (find("GAME.BLDZ")) tap("GAME.BLDZ");
+    if (!answerPress() || !pick()) return false;
     advance(0.6);  // the intro's slide
     tap("GAME.BISHAI.kaisi.a2");
     advance(0.6);
     if (find("GAME.BISHAI.zongjie")) tap("GAME.BISHAI.zongjie.a2");
     return tap("GAME.BISHAI.ksan");
+}
+
+bool Pilot::answerPress() {
+    if (!find("GAME.BISHAI.DUIHUA")) return true;
+    for (int q = 0; q < 3; ++q) {
+        advance(0.4);  // each question fades in before it takes an answer
+        if (!tap("GAME.BISHAI.DUIHUA.a" + std::to_string(choose(4)))) return false;
+    }
+    advance(0.4);
+    return tap("GAME.BISHAI.DUIHUA.GGB.a2");
+}
+
+bool Pilot::pick() {
+    if (!find("GAME.BISHAI.TDZS")) return true;
+    advance(0.4);
+    if (!tap("GAME.BISHAI.TDZS.g" + std::to_string(choose(4)))) return false;
+    for (int position = 1; position <= 5; ++position) {
+        advance(0.1);
+        if (!tap("GAME.BISHAI.GRZS.yx" + std::to_string(choose(6)))) return false;
+        if (!tap("GAME.BISHAI.GRZS.g" + std::to_string(choose(6)))) return false;
+    }
+    return find("GAME.BISHAI.GRZS") == nullptr;
 }
 
 bool Pilot::waitForResult(double maxSeconds) {

@@ -4,7 +4,9 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <functional>
+#include <random>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -44,9 +46,17 @@ class Pilot {
     // One week of the hub: the training (its first card applied) or the match, played to its
     // end, then the hub's boards and notices tapped away. False when the hub did not answer.
     bool playWeek();
-    // Match steps: the hub's button, the pairings board, the intro, the summary and the start
-    // button; then to the result popup and its button.
+    // Match steps: the hub's button, the pairings board, the press conference, the picks, the
+    // intro, the summary and the start button; then to the result popup and its button.
     bool startMatch();
+    // The press conference's three answers and its close.
+    bool answerPress();
+    // The team tactic, then a hero and a role for each position.
+    bool pick();
+    // The user's choices (answers, tactic, heroes, roles) come from a source of their own, so
+    // they never shift the game's own draws.
+    void seedChoices(std::uint64_t seed) { m_choices.seed(seed); }
+    int choose(int n) { return std::uniform_int_distribution<int>(1, n)(m_choices); }
     bool waitForResult(double maxSeconds = 600);
     bool closeResult();
     // Taps away the results boards and the hub's notices that the refresh shows; the notices'
@@ -57,6 +67,7 @@ class Pilot {
   private:
     Stage& m_stage;
     Fail m_fail;
+    std::mt19937_64 m_choices{1};
 };
 
 }  // namespace wexo::headless

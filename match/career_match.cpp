@@ -3,6 +3,8 @@
 
 #include "career/hub.h"
 #include "career/index.h"
+#include "match/picks.h"
+#include "match/press.h"
 #include "platform/runtime.h"
 #include "players/card.h"
 #include "players/roster.h"
@@ -56,16 +58,16 @@ void BISHAI::creat() {
     st.dswanb = assign(st.B, dswz);
 }
 
-// TEMPORARY until the team tactic, roles and hero picks exist: no roles, no heroes, straight
-// to the intro. Their screens replace this one function (opponent roles, tactic popup, the
-// per-position popups, then kaisi).
+// The opponent's tactic and roles, then our tactic, heroes and roles; the fifth role opens the
+// intro.
 void BISHAI::startPicks() {
-    kaisi();
+    dszs(st);
+    tdzsFun(*this, st, [this] { kaisi(); });
 }
 
-// The press conference takes the cards from st.A and st.B when it is built; nothing to hand
-// over until it exists.
-void BISHAI::xwfun() {}
+void BISHAI::xwfun() {
+    DUIHUA::xwfun(st.A, st.B);
+}
 
 Value BISHAI::cardRecord(bool top, int k) {
     if (k < 1 || k > 5) return {};
@@ -81,14 +83,12 @@ Value BISHAI::cardRecord(bool top, int k) {
 }
 
 void BISHAI::startAnalysis() {
-    // TEMPORARY call point of the best-hero checks and the match-up score (they come with the
-    // picks): the handles by position, score 0, an empty summary.
     MatchScreen::startAnalysis();
-    st.banpdf = 0;
+    m_summary = analyseAndSummarise(st);
 }
 
 std::string BISHAI::summaryText() {
-    return st.hpdyx;
+    return m_summary;
 }
 
 void BISHAI::verdictEffects(const Verdict& v) {

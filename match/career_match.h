@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <string>
 
 #include "match/engine.h"
 
@@ -31,6 +32,7 @@ class BISHAI : public MatchScreen {
   private:
     void startPicks();
     std::array<Value, 5> m_topRecords;  // the opponent's records, kept for the sheet
+    std::string m_summary;              // the pick summary of the start view
 };
 
 }  // namespace wexo

@@ -70,7 +70,14 @@ class MatchTest : public ::testing::Test {
         auto* m = d.get<BISHAI>("GAME.BISHAI");
         EXPECT_NE(m, nullptr);
         if (d.find("GAME.BLDZ")) d.tap("GAME.BLDZ");
+        if (m) setUp();
         return *m;
+    }
+    // The press conference answered and the picks made, as a user does before the intro.
+    void setUp() {
+        auto p = d.pilot();
+        EXPECT_TRUE(p.answerPress());
+        EXPECT_TRUE(p.pick());
     }
     void start() {
         d.advance(0.6);
@@ -118,7 +125,12 @@ TEST_F(MatchTest, SetUpBuildsTheOpponentBlockAndPlacesBothRows) {
     // The template record keeps the last copy; the copies share nothing with it.
     EXPECT_EQ(heroOBJ::heroSJ.IDa, 25);
     EXPECT_FALSE(index::dsArr.at(4).get("scyx").same(heroOBJ::heroSJ.scyx));
-    // The intro slides in from the left; no picks yet.
+    // The press conference over the tactic popup; after them and the picks the intro slides in
+    // from the left.
+    ASSERT_TRUE(d.visible("GAME.BISHAI.DUIHUA"));
+    ASSERT_TRUE(d.find("GAME.BISHAI.TDZS"));
+    EXPECT_EQ(d.find("GAME.BISHAI.kaisi"), nullptr);
+    setUp();
     ASSERT_TRUE(d.find("GAME.BISHAI.kaisi"));
     EXPECT_LT(m.introPopup->x, 0);
     d.advance(0.6);
