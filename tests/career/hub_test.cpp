@@ -6,10 +6,12 @@
 #include "career/fixtures.h"
 #include "career/hub.h"
 #include "career/index.h"
+#include "players/sheet.h"
 #include "squad/lineup.h"
 #include "squad/market.h"
 #include "squad/selfmade.h"
 #include "squad/strip.h"
+#include "support/art_check.h"
 #include "support/game_driver.h"
 
 namespace wexo {
@@ -453,6 +455,28 @@ TEST_F(HubTest, PlayerStripIsScheduledOncePerHub) {
         if (dynamic_cast<MYZR*>(c.get())) ++strips;
     EXPECT_EQ(strips, 1);
     EXPECT_TRUE(d.visible("GAME.MYZR"));
+}
+
+// The strip lies above everything of the hub's art, and what opens later lies above the strip.
+TEST_F(HubTest, StripSheetCoversTheWholeHubAndLaterNoticesCoverTheStrip) {
+    saveCareer();
+    continueIntoHub();
+    startUp();
+    d.advance(1.5);  // the strip's half-second step
+    auto* strip = d.get<MYZR>("GAME.MYZR");
+    ASSERT_NE(strip, nullptr);
+    d.tap("GAME.MYZR.A1");
+    ASSERT_TRUE(strip->nxuan->shownOnStage());
+    testing::expectTopmost(d.stage(), *strip->nxuan);
+    for (int n = 1; n <= 30; ++n) {
+        const TextField& value = strip->nxuan->attrText(n);
+        Point mid = value.localToGlobal({value.width / 2, value.height / 2});
+        const DisplayObject* hit = d.stage().hitTest(mid.x, mid.y);
+        EXPECT_TRUE(hit && strip->nxuan->contains(hit)) << "attribute " << n << " is covered";
+    }
+
+    hub().showNotice("一条通知", std::nullopt, "确定", {}, [this] { hub().closeNotice(); });
+    testing::expectTopmost(d.stage(), *hub().ggb);
 }
 
 }  // namespace
