@@ -11,6 +11,7 @@
 #include "squad/rankup.h"
 #include "squad/strip.h"
 #include "squad_support.h"
+#include "support/art_check.h"
 
 namespace wexo {
 namespace {
@@ -60,6 +61,25 @@ class MarketTest : public testing::SquadStory {
     bool sheetShown() const { return d.visible("ZHUI.XUANS"); }
     bool actionShown() const { return d.visible("ZHUI.XUANS.anngm"); }
     HEC* rankCard() const { return d.get<HEC>("ZHUI.HEC"); }
+    // The rank-up result as the player sees it: its words, in a panel across the middle of the
+    // stage, over the sliding cards.
+    void expectResult(const std::string& words) {
+        HEC* card = rankCard();
+        ASSERT_TRUE(card && card->result && card->result->shownOnStage());
+        auto texts = testing::shownTexts(*card->result);
+        ASSERT_EQ(texts.size(), 1u);
+        EXPECT_EQ(texts[0].text, words);
+        auto local = card->result->localBounds();
+        ASSERT_TRUE(local.has_value());
+        Point a = card->result->localToGlobal({local->x, local->y});
+        Point b = card->result->localToGlobal({local->x + local->w, local->y + local->h});
+        EXPECT_NEAR((a.x + b.x) / 2, 640, 1) << "centred";
+        EXPECT_GT(b.x - a.x, 300) << "a panel, not an icon";
+        EXPECT_GT(a.y, 200);
+        EXPECT_LT(b.y, 560);
+        const DisplayObject* hit = d.stage().hitTest((a.x + b.x) / 2, (a.y + b.y) / 2);
+        EXPECT_TRUE(hit && card->result->contains(hit)) << "nothing lies over it";
+    }
 
     void openOwn(int slot) {
         d.tap("ZHUI.A" + std::to_string(slot));
@@ -199,7 +219,7 @@ TEST_F(MarketTest, BronzeRankUpSucceedsAndIsSavedAcrossARestart) {
     EXPECT_EQ(card.ramzb, 1);
     EXPECT_EQ(card.gs, 1);
     ASSERT_NE(card.result, nullptr);
-    EXPECT_EQ(card.result->symbolName(), "SJJT");
+    expectResult("升级成功！");
     EXPECT_TRUE(d.visible("ZHUI.HEC.an")) << "the result shows while the cards slide";
     EXPECT_EQ(card.A1->x, HEC::kLeftX);
     EXPECT_EQ(card.A1->zhtext->text, "转会费:   " + formatNumber(fee) + "万元") << "as before";
@@ -251,7 +271,7 @@ TEST_F(MarketTest, AFailedDrawKeepsTheRankAndTheFeeStaysSpent) {
     playRankUp({0.5});  // draws 2 of 1..2
     HEC& card = *rankCard();
     EXPECT_EQ(card.ramzb, 2);
-    EXPECT_EQ(card.result->symbolName(), "JJJT");
+    expectResult("升级失败");
     EXPECT_EQ(index::herodjArr.at(0).str(), "白银");
     EXPECT_EQ(record(1), before) << "the record is untouched";
     EXPECT_EQ(index::zhiji, subtractTenths(10, fee));
@@ -282,7 +302,7 @@ TEST_F(MarketTest, TheLadderDrawsByRankAndDiamondAlwaysFails) {
         EXPECT_EQ(d.text("ZHUI.XUANS.anngm.wz"), std::string("升级") + c.rank);
         playRankUp({c.draw});
         HEC& card = *rankCard();
-        EXPECT_EQ(card.result->symbolName(), c.success ? "SJJT" : "JJJT");
+        expectResult(c.success ? "升级成功！" : "升级失败");
         EXPECT_EQ(index::herodjArr.at(0).str(), c.after);
         EXPECT_EQ(record(1).get("wz1").toInt(), before.get("wz1").toInt() + c.gain);
         EXPECT_EQ(index::zhiji, subtractTenths(50, before.get("zhf").num())) << "charged";
@@ -523,7 +543,7 @@ TEST_F(MarketTest, AShortRankListIsNeverReadOrWrittenPastItsEnd) {
     EXPECT_EQ(d.text("ZHUI.XUANS.anngm.wz"), "升级") << "no rank to name";
     Value before = record(4).deepCopy();
     playRankUp({0.0});
-    EXPECT_EQ(rankCard()->result->symbolName(), "JJJT") << "no rank draws nothing";
+    expectResult("升级失败");  // no rank draws nothing
     EXPECT_EQ(index::herodjArr.size(), 2u);
     EXPECT_EQ(record(4), before);
     d.tap("ZHUI.HEC.an");
