@@ -101,6 +101,7 @@ struct Store::Impl {
     std::map<std::string, Bytes, std::less<>> written;
     bool synced = false;
     bool memoryNoticeLogged = false;
+    std::uint64_t commits = 0;
 
     // Declared after db so they are finalised before it closes.
     Db db;
@@ -422,7 +423,10 @@ bool Store::flush(int minBytes) {
     try {
         if (!s.enoughRoom(minBytes)) return false;
         auto error = s.writeChanges();
-        if (!error) return true;
+        if (!error) {
+            ++s.commits;
+            return true;
+        }
         logLine("store: flush of " + describe(s.path) + " failed (" + error->what + ")");
         if (!error->badFile()) return false;
         // The file went bad under us; what is in memory is the career, so save it afresh.
@@ -430,6 +434,7 @@ bool Store::flush(int minBytes) {
         if (s.moveAside() && s.openFile(false) == Impl::OpenResult::Ok) {
             error = s.writeChanges();
             if (!error) {
+                ++s.commits;
                 logLine("store: saved afresh to " + describe(s.path));
                 return true;
             }
@@ -446,6 +451,10 @@ bool Store::flush(int minBytes) {
         s.synced = false;
     }
     return false;
+}
+
+std::uint64_t Store::commits() const {
+    return m_impl->commits;
 }
 
 const std::filesystem::path& Store::path() const {

@@ -1,6 +1,7 @@
 // The persistent object store: keys to values in one SQLite file, flushed atomically.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -34,6 +35,9 @@ public:
     // Writes every present key in one transaction (removed keys are deleted in it).
     // minBytes is what the caller asks the device to keep free; failures are logged.
     bool flush(int minBytes = 5000);
+    // Flushes committed since the store was opened, so callers can tell steps saved together
+    // from steps saved one by one.
+    std::uint64_t commits() const;
 
     const std::filesystem::path& path() const;
 

@@ -18,6 +18,19 @@ int XLZR::jjInt = 1;
 
 namespace {
 
+// The keys of the season reset as it leaves them, put for one flush. "zdjf13".."zdjf16" are
+// left out: every refresh from week 38 on has stored 0.
+void putSeasonReset(const Value& tids) {
+    index::put("tidsarr", tids);
+    for (int i = 1; i <= 12; ++i) index::put("zdjf" + std::to_string(i), 0.0);
+    for (int i = 1; i <= 10; ++i) index::put("pm" + std::to_string(i), std::string());
+    index::put("dsint", 0);
+    index::put("sj", 0);
+    index::put("dqz", 1);
+    index::put("tijs", 0);
+    index::put("jhspm", 0);
+}
+
 constexpr const char* kUpgrade = "升级";
 constexpr const char* kDone = "完成";
 constexpr const char* kClose = "关闭";
@@ -362,9 +375,15 @@ void XLZR::sjFun() {
     Value fresh = cloneRecord(heroOBJ::heroSJ);
     index::heroArr.setAt(static_cast<std::size_t>(sjNum - 1), fresh);
     GEIZIz(*nxuan, fresh, SheetShow::SjxsFun);
-    // Baochun: the whole roster, as a copy.
+    // Baochun: the whole roster, as a copy, and the week's end in the same flush, so a quit
+    // before the result's button cannot train this week twice.
     index::saveRoster();
+    if (index::dqz < kSeasonWeeks)
+        index::put("dqz", index::dqz + 1);
+    else
+        putSeasonReset(Value::list());
     index::save();
+    m_weekSaved = true;
     nxuan->close();
     showMessage(sjzhe, [this] { jiesFun(); });
 }
@@ -383,7 +402,8 @@ void XLZR::jiesFun() {
     removeFromParent();
     if (index::dqz < kSeasonWeeks) {
         ++index::dqz;
-        index::putAndSave("dqz", index::dqz);
+        index::put("dqz", index::dqz);
+        if (!m_weekSaved) index::save();
         return;
     }
     // The season reset.
@@ -395,16 +415,9 @@ void XLZR::jiesFun() {
     for (int i = 1; i <= 10; ++i) index::pm[i].clear();
     index::tijs = 0;
     index::jhspm = 0;
-    // One flush. "zdjf13".."zdjf16" are left out: every refresh from week 38 on has stored 0.
-    index::put("tidsarr", index::tidsArr);
-    for (int i = 1; i <= 12; ++i) index::put("zdjf" + std::to_string(i), index::zdjf[i]);
-    for (int i = 1; i <= 10; ++i) index::put("pm" + std::to_string(i), index::pm[i]);
-    index::put("dsint", index::dsint);
-    index::put("sj", index::sj);
-    index::put("dqz", index::dqz);
-    index::put("tijs", index::tijs);
-    index::put("jhspm", index::jhspm);
-    index::save();
+    // Put again after an applied card too, so the store holds the live list.
+    putSeasonReset(index::tidsArr);
+    if (!m_weekSaved) index::save();
 }
 
 // ---- the popup
