@@ -51,6 +51,10 @@ void GGB::detachActions() {
 
 GGBD::GGBD() : GGB("GGBD") {}
 
-XIAOX::XIAOX() : Clip("XIAOX") {}
+XIAOX::XIAOX() : Clip("XIAOX") {
+    auto anywhere = std::make_shared<TouchCatcher>();
+    anywhere->name = "anywhere";
+    addChildAt(std::move(anywhere), 0);
+}
 
 }  // namespace wexo

@@ -60,7 +60,14 @@ public:
     GGBD();
 };
 
-// The sliding text panel: one text `wz` that takes no touches.
+// Takes every touch on the stage wherever it lies, and draws nothing.
+class TouchCatcher : public DisplayObject {
+public:
+    bool hitsOwn(double, double) const override { return true; }
+};
+
+// The sliding text panel: one text `wz` that takes no touches. It says "点击任意处继续", so
+// while it shows a tap anywhere on the stage is a tap on the panel, never on what lies below.
 class XIAOX : public Clip {
 public:
     XIAOX();

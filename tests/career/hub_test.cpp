@@ -352,6 +352,23 @@ TEST_F(HubTest, MessagesLeaveOnlyAfterTheyWereShownAndTapped) {
     EXPECT_EQ(index::xxArr.size(), 0u) << "the store holds the shortened queue";
 }
 
+// "点击任意处继续": a tap beside the panel, on a button of the hub, reads the message on and
+// opens nothing below.
+TEST_F(HubTest, TheMessagePanelTakesEveryTapOnTheStage) {
+    saveCareer({{"xxArr", Value::list({"消息一", "消息二"})}});
+    continueIntoHub();
+    startUp();
+    d.tap("GAME.xiaoan");
+    d.advance(0.21);
+    testing::expectTopmost(d.stage(), *hub().nxiao);
+    DisplayObject* took = d.tap("GAME.bzan");
+    EXPECT_TRUE(took && hub().nxiao->contains(took));
+    EXPECT_EQ(d.find("GAME.BZMV"), nullptr) << "the line-up stays shut";
+    EXPECT_EQ(d.find("GAME.XIAOX"), nullptr) << "read on, as a tap on the panel";
+    d.advance(0.55);
+    EXPECT_EQ(d.text("GAME.XIAOX.wz"), "消息二");
+}
+
 TEST_F(HubTest, EmptyQueueShowsNoMessagesAndOneTapClosesIt) {
     saveCareer();
     continueIntoHub();
