@@ -108,6 +108,35 @@ TEST_F(HubTest, RefusalsCloseLikeTheWelcomeNotice) {
     EXPECT_EQ(index::gamedyc, 1) << "the refusal's 确定 also ends the welcome notice";
 }
 
+// Stepping back or declining is drawn as the secondary button, everything else as primary;
+// buttons drawn by a symbol of their own keep their look.
+TEST_F(HubTest, SecondaryActionsAreDrawnAsSecondaryButtons) {
+    const std::pair<const char*, bool> labels[] = {
+        {"取消", true}, {"放弃", true}, {"关闭", true}, {"确定", false}, {"自制选手", false},
+        {"购买", false}, {"开始", false}};
+    for (const auto& [label, secondary] : labels) {
+        SCOPED_TRACE(label);
+        ANN button;
+        button.setLabel(label);
+        EXPECT_EQ(button.secondary(), secondary);
+        EXPECT_EQ(button.currentFrame(), secondary ? 2 : 1);
+        auto fill = button.currentShapes().front()->fill;
+        ASSERT_TRUE(fill.has_value());
+        EXPECT_EQ(*fill, Color::parse(secondary ? "#3A4866" : "#F2B632"));
+        EXPECT_EQ(button.wz().style.color, Color::parse(secondary ? "#F5F7FA" : "#1A1A1A"));
+    }
+    ANN hubButton("ANNB");
+    hubButton.setLabel("确定");
+    EXPECT_EQ(*hubButton.currentShapes().front()->fill, Color::parse("#3A4866"));
+
+    saveCareer({{"zhiji", 10}});
+    continueIntoHub();
+    startUp();
+    d.tap("GAME.zzdy");
+    EXPECT_FALSE(d.get<ANN>("GAME.GGB.a1")->secondary()) << "自制选手";
+    EXPECT_TRUE(d.get<ANN>("GAME.GGB.a2")->secondary()) << "放弃";
+}
+
 TEST_F(HubTest, LabelsAndLateButtonsFromTheDelayedStart) {
     saveCareer({{"zhiji", 1}});
     continueIntoHub();
@@ -207,6 +236,7 @@ TEST_P(SelfMadeFunds, TheGuardAndTheFeeInTenths) {
 
     d.tap("GAME.zzdy");
     Point a1 = hub().ggb->a1().localToGlobal({84, 28});
+    d.advance(0.3);       // the popup's buttons take taps
     d.tapAt(a1.x, a1.y);  // 自制选手
     EXPECT_FALSE(noticeShown());
     EXPECT_EQ(index::zhiji, c.left);

@@ -552,9 +552,13 @@ TEST_F(PurchaseTest, NoSixthPurchaseBeforeTheCompletionFrame) {
     openPurchase();
     confirmOpening();
     auto cards = buyableCards();
-    for (std::size_t k = 0; k < 5; ++k) buy(cards[k]);
+    for (std::size_t k = 0; k < 4; ++k) buy(cards[k]);
+    pressBuy(cards[4]);
     // Same frame, before the completion: a further card opens no sheet and buys nothing.
-    d.tap("BEGIN.CRD.card" + std::to_string((cards[6] - 1) % 10 + 1));
+    // (The fifth purchase's popup can't be closed in this frame: its button waits 0.3 s.)
+    auto sixth = crd()->child<Clip>("card" + std::to_string((cards[6] - 1) % 10 + 1));
+    Point at = sixth->localToGlobal({20, 20});
+    d.tapAt(at.x, at.y);
     EXPECT_FALSE(sheetShown());
     crd()->gmFun();
     EXPECT_EQ(index::heroArr.size(), 5u);

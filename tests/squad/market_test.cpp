@@ -454,6 +454,27 @@ TEST_F(MarketTest, BuyingBackTheCardJustSoldLeavesThePoolUnchanged) {
     EXPECT_EQ(cardsOfSquad(), (std::vector<int>{1, 2, 4, 5, 3}));
 }
 
+// A double tap on "购买": the second tap lands on the success message's "确定", which has just
+// opened under the finger, and must not close the market before the message is read.
+TEST_F(MarketTest, ADoubleTapOnBuyLeavesTheSuccessMessageUp) {
+    saveBoughtCareer(kBronze, 0, 0);
+    openMarket(2);
+    sell(3);
+    openGridCard(3);
+    const Point at = market->anngm->localToGlobal({84, 28});
+    const auto commits = index::kksa->commits();
+    d.tapAt(at.x, at.y);
+    EXPECT_EQ(index::kksa->commits(), commits + 1) << "the whole trade in one flush";
+    d.frames(3);
+    DisplayObject* second = d.tapAt(at.x, at.y);
+    ASSERT_TRUE(second && market->ggb->a2().contains(second)) << "lands on 确定";
+    EXPECT_TRUE(popupShown());
+    EXPECT_NE(market->parent(), nullptr);
+    d.advance(0.3);
+    d.tapAt(at.x, at.y);
+    EXPECT_EQ(market->parent(), nullptr) << "a later tap closes it";
+}
+
 TEST_F(MarketTest, KeptPlayersOfferNoPurchaseAndARefusalAnswersOncePerOpening) {
     saveBoughtCareer(kBronze, 0, 0);
     openMarket(2);

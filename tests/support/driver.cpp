@@ -113,6 +113,12 @@ DisplayObject* Driver::tap(std::string_view path) {
     auto b = obj->localBounds();
     Point centre = b ? Point{b->x + b->w / 2, b->y + b->h / 2} : Point{0, 0};
     Point g = obj->localToGlobal(centre);
+    // Frame by frame, as the clock moves in frames; a few seconds at most.
+    for (int i = 0; i < 300 && m_options.settle; ++i) {
+        const DisplayObject* target = m_stage->hitTest(g.x, g.y);
+        if (!target || m_options.settle(*target) <= 0) break;
+        frames(1);
+    }
     return tapAt(g.x, g.y);
 }
 

@@ -2,6 +2,7 @@
 #include "support/game_driver.h"
 
 #include "career/index.h"
+#include "career/widgets.h"
 #include "game_init.h"
 #include "players/player_fields.h"
 #include "players/roster.h"
@@ -15,6 +16,11 @@ Driver::Options gameOptions(std::uint64_t seed) {
     o.classLoad = [](const std::filesystem::path& folder) { classLoad(folder); };
     o.makeRoot = [] { return makeRootScreen(); };
     o.seed = seed;
+    o.settle = [](const DisplayObject& target) {
+        for (const DisplayObject* p = &target; p; p = p->parent())
+            if (const auto* popup = dynamic_cast<const GGB*>(p)) return popup->guardLeft();
+        return 0.0;
+    };
     return o;
 }
 }  // namespace
