@@ -336,12 +336,12 @@ void XLZR::jieFun() {
 void XLZR::arrFun(int slot) {
     if (inputLocked()) return;
     nxuan->openOn(*this);
-    for (int n = 1; n <= kAttributeCount; ++n)
-        nxuan->mark(n).gotoAndStop(static_cast<int>(Grade::Low));
+    // The attributes the card leaves alone show their own grades (frame 3 for all of them
+    // would show every one as low, against the sheet's legend); the card's own show its arrows.
+    GEIZIz(*nxuan, index::heroArr.at(static_cast<std::size_t>(slot - 1)));
     for (int e = 3; e <= sjInt + 2; ++e)
         nxuan->mark(entry(e)).gotoAndStop(static_cast<int>(Grade::Raised));
     nxuan->mark(entry(sjInt + 3)).gotoAndStop(static_cast<int>(Grade::Lowered));
-    GEIZIz(*nxuan, index::heroArr.at(static_cast<std::size_t>(slot - 1)), SheetShow::SjxsFun);
     sjNum = slot;
     anngm->setLabel(kUpgrade);
     anngm->visible = true;

@@ -302,9 +302,13 @@ TEST_F(TrainingTest, ApplyingTheCardChangesOnePlayerAndIsSaved) {
     EXPECT_EQ(d.text("XLZR.nxuan.anngb.wz"), "关闭");
     EXPECT_TRUE(d.visible("XLZR.nxuan.anngm"));
     EXPECT_GT(x->anngb->y, x->anngm->y);
+    // The card's attributes show its arrows, the others their grades as the legend gives them.
     for (int e = 1; e <= 30; ++e) {
-        const int expected = e >= 3 && e <= 5 ? 4 : e == 6 ? 5 : 3;
-        EXPECT_EQ(x->nxuan->mark(x->entry(e)).currentFrame(), expected) << e;
+        const int n = x->entry(e);
+        const int expected = e >= 3 && e <= 5   ? 4
+                             : e == 6           ? 5
+                                                : static_cast<int>(gradeOf(attribute(before, n)));
+        EXPECT_EQ(x->nxuan->mark(n).currentFrame(), expected) << e;
     }
     EXPECT_EQ(x->nxuan->d1->text, before.get("namea").str());
     EXPECT_EQ(x->nxuan->attrText(x->entry(3)).text, std::to_string(attribute(before, x->entry(3))));
