@@ -456,6 +456,16 @@ TEST_F(MarketTest, BuyingBackTheCardJustSoldLeavesThePoolUnchanged) {
 
 // A double tap on "购买": the second tap lands on the success message's "确定", which has just
 // opened under the finger, and must not close the market before the message is read.
+// An open sheet never hides the close button: in rank-up mode it still closes the market.
+TEST_F(MarketTest, TheCloseButtonStaysAboveAnOpenSheet) {
+    saveBoughtCareer(kBronze, 10, 1);
+    openMarket(1);
+    openOwn(2);
+    DisplayObject* took = d.tap("ZHUI.clo");
+    EXPECT_TRUE(took && market->clo->contains(took));
+    EXPECT_EQ(market->parent(), nullptr) << "closed from over the sheet";
+}
+
 TEST_F(MarketTest, ADoubleTapOnBuyLeavesTheSuccessMessageUp) {
     saveBoughtCareer(kBronze, 0, 0);
     openMarket(2);
