@@ -10,6 +10,7 @@
 #include "players/card.h"
 #include "players/player_fields.h"
 #include "players/sheet.h"
+#include "squad/ranks.h"
 
 namespace wexo {
 
@@ -65,8 +66,6 @@ constexpr int kSeasonWeeks = 52;
 constexpr double kPanelX = 24, kPanelY = 330;
 // The grid's bars, in the screen's coordinates (the grid sits at the origin).
 constexpr double kBarX = 36, kBarY = 402, kBarStepX = 168, kBarStepY = 64;
-
-constexpr const char* kRanks[] = {"青铜", "白银", "黄金", "白金", "钻石"};
 
 // Attribute changes carry no bound, but never wrap a 32-bit value.
 int stepped(int v, int by) {
@@ -208,11 +207,8 @@ void XLZR::creat() {
     ggb = std::make_shared<GGB>();
     ggb->name = "ggb";
     ggb->a1().visible = false;
-    for (std::size_t k = 0; k < 5; ++k) {
-        const std::string rank = index::herodjArr.at(k).toString();
-        for (int f = 1; f <= 5; ++f)
-            if (rank == kRanks[f - 1]) A[k]->nml->gotoAndStop(f);
-    }
+    for (std::size_t k = 0; k < 5; ++k)
+        if (auto frame = badgeFrame(index::herodjArr.at(k))) A[k]->nml->gotoAndStop(*frame);
 
     nxuan = std::make_shared<XUANS>();
     nxuan->name = "nxuan";
