@@ -24,6 +24,11 @@ void offClick(DisplayObject& obj, std::string_view name) {
     obj.removeEventListener(EventType::Click, name);
 }
 
+void clearPrompt(TextField& field) {
+    field.text.clear();
+    field.style.color = kMainText;
+}
+
 void playSound(std::string_view name) { services().sound->play(name); }
 
 ANN::ANN() : Clip("ANN") {}
@@ -43,7 +48,7 @@ void ANN::setLabel(std::string_view label) {
     m_secondary = isSecondaryLabel(label);
     gotoAndStop(m_secondary ? 2 : 1);
     // The palette's label colours of the primary and the secondary button.
-    wz().style.color = m_secondary ? Color{0xF5, 0xF7, 0xFA, 255} : Color{0x1A, 0x1A, 0x1A, 255};
+    wz().style.color = m_secondary ? kMainText : Color{0x1A, 0x1A, 0x1A, 255};
 }
 
 GGB::GGB() : Clip("GGB") {}

@@ -23,6 +23,14 @@ std::shared_ptr<T> make(std::string_view symbol) {
 void onClick(DisplayObject& obj, std::string_view name, std::function<void()> fn);
 void offClick(DisplayObject& obj, std::string_view name);
 
+// The palette's text colours.
+inline constexpr Color kMainText{0xF5, 0xF7, 0xFA, 255};
+inline constexpr Color kSecondaryText{0xA8, 0xB3, 0xC7, 255};
+
+// An entry field's prompt is drawn in the secondary text colour; the first tap clears it for
+// typing, in the main text colour.
+void clearPrompt(TextField& field);
+
 // Plays a short sound of the library once.
 void playSound(std::string_view name);
 

@@ -53,6 +53,8 @@ TextStyle parseStyle(const json& j, TextStyle s = {}) {
     s.bold = flag(j, "bold", s.bold);
     s.wrap = flag(j, "wrap", s.wrap);
     s.lineHeight = num(j, "lineHeight", s.lineHeight);
+    s.fit = flag(j, "fit", s.fit);
+    if (s.fit) s.wrap = false;
     return s;
 }
 

@@ -126,7 +126,7 @@ void ZZDY::kaishi() {
 }
 
 void ZZDY::zdFun() {
-    zdmc->text.clear();
+    clearPrompt(*zdmc);
     offClick(*zdmc, "zdFun");
     if (m_cleared) return;
     m_cleared = true;

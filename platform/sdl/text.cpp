@@ -218,6 +218,28 @@ std::vector<LineRange> wrapText(std::string_view text, double maxWidth, bool wra
     return out;
 }
 
+FittedLine fitLine(std::string_view text, double size, double width,
+                   const std::function<double(char32_t)>& advance) {
+    const auto cs = decode(text);
+    auto adv = [&](char32_t c) { return std::max(0.0, advance(c)); };
+    double full = 0;
+    for (const auto& c : cs) full += adv(c.cp);
+    if (full <= width || size <= 0) return {size, std::string(text)};
+    // Half-unit steps keep the number of text sizes (and font objects) small.
+    double s = std::floor(size * width / full * 2) / 2;
+    s = std::min(size, std::max(kMinFitSize, s));
+    const double scale = s / size;
+    if (full * scale <= width) return {s, std::string(text)};
+    const double room = width - adv(U'…') * scale;
+    std::size_t keep = 0;
+    double used = 0;
+    while (keep < cs.size() && used + adv(cs[keep].cp) * scale <= room) used += adv(cs[keep++].cp) * scale;
+    while (keep > 0 && cs[keep - 1].cp == U' ') --keep;
+    std::string out(text.substr(0, keep < cs.size() ? cs[keep].at : text.size()));
+    out += "…";
+    return {s, out};
+}
+
 // ---------------------------------------------------------------- renderer
 
 struct TextRenderer::Font {
@@ -392,6 +414,22 @@ void TextRenderer::draw(const TextDraw& d) {
     }
     const double s = std::abs(d.scaleY);
     if (s <= 0 || d.scaleX == 0 || d.alpha <= 0) return;
+    if (d.style.fit && d.compositionStart >= d.text.size()) {
+        // Measured at the text's own size, as wrapping is, so every window shows the same.
+        const int nominalPx = std::max(1, static_cast<int>(std::lround(d.style.size)));
+        if (Font* measure = font(nominalPx, d.style.bold)) {
+            FittedLine fitted = fitLine(d.text, d.style.size, std::max(0.0, d.width),
+                                        [measure](char32_t c) { return measure->advance(c); });
+            if (fitted.size != d.style.size || fitted.text.size() != d.text.size()) {
+                TextDraw shrunk = d;
+                shrunk.text = fitted.text;
+                shrunk.style.size = fitted.size;
+                shrunk.style.fit = false;
+                draw(shrunk);
+                return;
+            }
+        }
+    }
     const int px = static_cast<int>(std::lround(d.style.size * s));
     if (px < 2) return;
     Block* b = block(d.text, px, d.style, d.style.wrap ? std::max(0.0, d.width) : -1);

@@ -44,6 +44,16 @@ struct LineRange {
 std::vector<LineRange> wrapText(std::string_view text, double maxWidth, bool wrap,
                                 const std::function<double(char32_t)>& advance);
 
+// A line in fit mode: the size it is drawn at and its text (ending in "…" when even the
+// smallest size is too wide). `advance` gives widths at `size`; it never grows past `size`.
+struct FittedLine {
+    double size = 0;
+    std::string text;
+    bool operator==(const FittedLine&) const = default;
+};
+FittedLine fitLine(std::string_view text, double size, double width,
+                   const std::function<double(char32_t)>& advance);
+
 // One text block to draw.
 struct TextDraw {
     std::string_view text;  // committed text followed by any IME composition

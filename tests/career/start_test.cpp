@@ -221,8 +221,10 @@ TEST_F(StartTest, TitleButtonsActOnceWithinTheirDelay) {
 TEST_F(StartTest, NamingScreenConfirmsTheFieldsTextAtThatMoment) {
     tapNewCareer();
     EXPECT_FALSE(d.visible("BEGIN.qd")) << "hidden until the field was tapped and holds text";
+    EXPECT_EQ(d.get<TextField>("BEGIN.zdmc")->style.color, kSecondaryText) << "a prompt";
     d.tap("BEGIN.zdmc");
     EXPECT_EQ(d.text("BEGIN.zdmc"), "") << "the first tap clears the default";
+    EXPECT_EQ(d.get<TextField>("BEGIN.zdmc")->style.color, kMainText) << "typing in main text";
     d.frames(1);
     EXPECT_FALSE(d.visible("BEGIN.qd"));
     d.type("BEGIN.zdmc", "   ");

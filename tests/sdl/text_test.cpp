@@ -80,6 +80,31 @@ INSTANTIATE_TEST_SUITE_P(
                   "b"}}),
     [](const ::testing::TestParamInfo<WrapCase>& i) { return testing::testName(i.param.name); });
 
+// Fit mode at size 20 (widths from fixedAdvance): shrink in half steps, never below 15 nor
+// above its own size, then cut with an ellipsis that still fits.
+TEST(FitLine, ShrinksThenEndsInAnEllipsis) {
+    struct Case {
+        const char* text;
+        double size, width;
+        FittedLine want;
+    };
+    const Case cases[] = {
+        {"abcd", 20, 40, {20, "abcd"}},
+        {"abcdefgh", 20, 32, {16, "abcdefgh"}},
+        {"abcdefghijklmnop", 20, 40, {15, "abcdefghi…"}},
+        {"一二三四五六七八九十", 20, 60, {15, "一二三四五六七…"}},
+        {"abcdefgh ijklmnop", 20, 40, {15, "abcdefgh…"}},
+        {"abcdefghijklmnop", 12, 40, {12, "abcdefg…"}},
+        {"", 20, 0, {20, ""}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        FittedLine got = fitLine(c.text, c.size, c.width, fixedAdvance);
+        EXPECT_EQ(got.size, c.want.size);
+        EXPECT_EQ(got.text, c.want.text);
+    }
+}
+
 TEST(CjkFont, IsFoundAndHasChineseGlyphs) {
     const auto& font = cjkFont();
     if (!font) GTEST_SKIP() << kMissingFontHelp;
