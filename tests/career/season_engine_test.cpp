@@ -311,7 +311,15 @@ TEST_F(EngineTest, BoardMarksBesideTheWinningTeams) {
         EXPECT_EQ(board->who[1]->x, BLDZA::markX(true));
         EXPECT_EQ(board->who[2]->x, BLDZA::markX(false));
         EXPECT_EQ(board->who[3]->x, BLDZA::markX(true)) << "a won pairing 3: beside its left team";
-        for (int k = 1; k <= marks; ++k) EXPECT_GT(board->who[k]->y, BLDZA::rowY(k) - 1);
+        // Each mark stands on its own row: its middle inside the row's team box, on no other.
+        for (int k = 1; k <= marks; ++k) {
+            const TextField& row = board->text("a" + std::to_string(k));
+            auto b = board->who[k]->localBounds();
+            ASSERT_TRUE(b.has_value());
+            const double middle = board->who[k]->y + b->y + b->h / 2;
+            EXPECT_GE(middle, row.y) << k;
+            EXPECT_LE(middle, row.y + row.height) << k;
+        }
         EXPECT_EQ(d.visible("GAME.BLDZA.a8"), marks == 8);
         EXPECT_EQ(d.text("GAME.BLDZA.b1"), week < 20 ? "VG.P" : "EG");
     }
