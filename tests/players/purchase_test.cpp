@@ -471,10 +471,16 @@ TEST_F(PurchaseTest, FiveBuysSaveTheNewCareerAndReachTheHub) {
     pressBuy(squad[4]);
     EXPECT_TRUE(popupShown()) << "the fifth purchase's popup";
     ASSERT_EQ(index::heroArr.size(), 5u);
+    const auto commits = index::kksa->commits();
     d.frames(1);
+    EXPECT_EQ(index::kksa->commits(), commits + 1) << "the completion is one flush";
     EXPECT_EQ(d.find("BEGIN.CRD"), nullptr) << "gone with its popup, unanswered";
     EXPECT_EQ(d.find("BEGIN"), nullptr);
     EXPECT_TRUE(index::kksa->get("heroarr").size() == 5u) << "saved before the hand-over";
+    // The news is stored as a copy: reading a message in this run must not change the save
+    // before the reading itself is saved.
+    EXPECT_FALSE(index::kksa->get("xxArr").same(index::xxArr));
+    EXPECT_EQ(index::kksa->get("xxArr"), index::xxArr);
     d.frames(1);
     ASSERT_TRUE(hubShown());
 

@@ -214,7 +214,9 @@ TEST_F(MarketTest, BronzeRankUpSucceedsAndIsSavedAcrossARestart) {
     EXPECT_FALSE(rankCard()->ggb->a1().visible);
 
     rng().script({0.99});  // the bronze draw is 1 whatever it reads
+    const auto commits = index::kksa->commits();
     d.tap("ZHUI.HEC.GGB.a2");
+    EXPECT_EQ(index::kksa->commits(), commits + 1) << "records and ranks in one flush";
     HEC& card = *rankCard();
     EXPECT_EQ(card.ramzb, 1);
     EXPECT_EQ(card.gs, 1);
