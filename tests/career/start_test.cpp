@@ -1,6 +1,8 @@
 // Start-up, the career save, the title's buttons, the naming screen and the quit dialog.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "career/hub.h"
 #include "career/index.h"
 #include "career/naming.h"
@@ -130,6 +132,40 @@ TEST_F(StartTest, NewCareerResetsAllButTheCarriedOverKeys) {
     EXPECT_EQ(index::gamedyc, 1);
     tapContinue();
     EXPECT_TRUE(hubShown());
+}
+
+// Every one of the 61 keys of the save, and what the reset does with it: the 55 removed keys
+// and the six that survive, written out here on their own (not taken from the code).
+TEST_F(StartTest, NewCareerRemovesExactlyTheResetKeysInOneFlush) {
+    std::vector<std::string> removed;
+    for (int i = 1; i <= 10; ++i) removed.push_back("pm" + std::to_string(i));
+    removed.push_back("jhspm");
+    for (int i = 1; i <= 5; ++i) removed.push_back("dyint" + std::to_string(i));
+    for (int i = 1; i <= 5; ++i) removed.push_back("dyzt" + std::to_string(i));
+    for (const char* k : {"herodjArr", "zhiji", "dsint", "gongzi", "zdmc", "xxArr", "fssl", "zrArr",
+                          "zdArr", "xlcs"})
+        removed.push_back(k);
+    for (int i = 1; i <= 16; ++i) removed.push_back("zdjf" + std::to_string(i));
+    for (const char* k : {"sj", "lxcc", "lxbc", "lxcczg", "lxbczg", "tijs", "dqz", "tidsarr"})
+        removed.push_back(k);
+    ASSERT_EQ(removed.size(), 55u);
+    const std::vector<std::string> kept = {"heroarr", "gamedyc", "scshu", "webgame", "win", "loss"};
+
+    for (const auto& k : removed) index::kksa->set(k, 1);
+    for (const auto& k : kept) index::kksa->set(k, k == "heroarr" ? testing::fiveRecords() : Value(1));
+    index::kksa->set("webgame", "老战队");
+    index::kksa->flush();
+    restart();
+    const auto commits = index::kksa->commits();
+    tapNewCareer();
+    EXPECT_EQ(index::kksa->commits(), commits + 1) << "one flush at the end";
+    auto keys = index::kksa->keys();
+    std::sort(keys.begin(), keys.end());
+    auto want = kept;
+    std::sort(want.begin(), want.end());
+    EXPECT_EQ(keys, want);
+    restart();
+    for (const auto& k : removed) EXPECT_FALSE(index::kksa->has(k)) << k << " also in the file";
 }
 
 TEST_F(StartTest, WelcomeNoticeAfterNewCareerButNotAfterRestart) {
