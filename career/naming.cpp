@@ -32,7 +32,7 @@ BEGIN::BEGIN() : Clip("BEGIN") {
 BEGIN::~BEGIN() = default;
 
 void BEGIN::zdFun() {
-    zdmc->text.clear();
+    clearPrompt(*zdmc);
     m_cleared = true;
     offClick(*zdmc, "zdFun");
 }

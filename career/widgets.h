@@ -1,6 +1,7 @@
 // The small shared clips: labelled button, notice popups, sliding panel and helpers.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -22,6 +23,14 @@ std::shared_ptr<T> make(std::string_view symbol) {
 void onClick(DisplayObject& obj, std::string_view name, std::function<void()> fn);
 void offClick(DisplayObject& obj, std::string_view name);
 
+// The palette's text colours.
+inline constexpr Color kMainText{0xF5, 0xF7, 0xFA, 255};
+inline constexpr Color kSecondaryText{0xA8, 0xB3, 0xC7, 255};
+
+// An entry field's prompt is drawn in the secondary text colour; the first tap clears it for
+// typing, in the main text colour.
+void clearPrompt(TextField& field);
+
 // Plays a short sound of the library once.
 void playSound(std::string_view name);
 
@@ -32,8 +41,17 @@ public:
     // The same button drawn by another symbol (secondary colours, a label from the art).
     explicit ANN(std::string_view symbol);
     TextField& wz() const { return text("wz"); }
-    void setLabel(std::string_view label) { wz().text = std::string(label); }
+    // The label; on the default button a secondary action's label ("取消", "关闭" ...) also
+    // gives it the secondary look, any other label the primary one.
+    void setLabel(std::string_view label);
+    bool secondary() const { return m_secondary; }
+
+private:
+    bool m_secondary = false;
 };
+
+// Labels of the actions that step back or decline: drawn as secondary buttons.
+bool isSecondaryLabel(std::string_view label);
 
 // A popup with a message `wz` and buttons `a1`, `a2` (each with a label `wz`).
 class GGB : public Clip {
@@ -48,10 +66,19 @@ public:
     // One notice: its text, `a1` hidden (no label) or labelled, `a2` labelled (or left as
     // drawn), and its actions in place of any earlier notice's, so a press runs only the
     // actions of the notice on show.
+    // Its buttons ignore taps for 0.3 s after the notice is set, so the second tap of
+    // a double tap that opened it never lands on a button that just appeared under the finger.
     void setNotice(std::string text, std::optional<std::string> a1Label,
                    std::optional<std::string> a2Label, std::function<void()> onA1 = {},
                    std::function<void()> onA2 = {});
     void detachActions();
+    static constexpr std::int64_t kGuardMicros = 300'000;
+    // Seconds until the buttons take taps (0 once they do).
+    double guardLeft() const;
+
+private:
+    std::function<void()> guarded(std::function<void()> fn);
+    std::int64_t m_shownAt = 0;
 };
 
 // The second popup of the same shape (match summaries).
@@ -60,7 +87,14 @@ public:
     GGBD();
 };
 
-// The sliding text panel: one text `wz` that takes no touches.
+// Takes every touch on the stage wherever it lies, and draws nothing.
+class TouchCatcher : public DisplayObject {
+public:
+    bool hitsOwn(double, double) const override { return true; }
+};
+
+// The sliding text panel: one text `wz` that takes no touches. It says "点击任意处继续", so
+// while it shows a tap anywhere on the stage is a tap on the panel, never on what lies below.
 class XIAOX : public Clip {
 public:
     XIAOX();

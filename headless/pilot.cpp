@@ -5,6 +5,7 @@
 
 #include "career/hub.h"
 #include "career/index.h"
+#include "career/widgets.h"
 #include "match/career_match.h"
 #include "platform/runtime.h"
 
@@ -35,6 +36,12 @@ DisplayObject* findPath(const DisplayObject& from, std::string_view path) {
         if (!at) return nullptr;
     }
     return const_cast<DisplayObject*>(at);
+}
+
+double tapGuardLeft(const DisplayObject& target) {
+    for (const DisplayObject* p = &target; p; p = p->parent())
+        if (const auto* popup = dynamic_cast<const GGB*>(p)) return popup->guardLeft();
+    return 0.0;
 }
 
 DisplayObject* tapAt(Stage& stage, double x, double y) {
@@ -79,6 +86,12 @@ bool Pilot::tap(std::string_view path) {
         return false;
     }
     Point g = centreOf(*obj);
+    // A user reads a popup before pressing it: frame by frame, a few seconds at most.
+    for (int i = 0; i < 300; ++i) {
+        const DisplayObject* target = m_stage.hitTest(g.x, g.y);
+        if (!target || tapGuardLeft(*target) <= 0) break;
+        frames(1);
+    }
     tapAt(m_stage, g.x, g.y);
     return true;
 }

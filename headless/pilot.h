@@ -22,6 +22,8 @@ DisplayObject* findPath(const DisplayObject& from, std::string_view path);
 DisplayObject* tapAt(Stage& stage, double x, double y);
 // The stage point at the middle of an object.
 Point centreOf(const DisplayObject& obj);
+// Seconds before a tap on `target` can take effect: a popup's buttons ignore taps at first.
+double tapGuardLeft(const DisplayObject& target);
 // Runs frames of the current runtime until its clock has moved on by `seconds`.
 void advance(double seconds);
 void frames(int n);

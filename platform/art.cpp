@@ -53,6 +53,8 @@ TextStyle parseStyle(const json& j, TextStyle s = {}) {
     s.bold = flag(j, "bold", s.bold);
     s.wrap = flag(j, "wrap", s.wrap);
     s.lineHeight = num(j, "lineHeight", s.lineHeight);
+    s.fit = flag(j, "fit", s.fit);
+    if (s.fit) s.wrap = false;
     return s;
 }
 
@@ -191,13 +193,24 @@ ArtLibrary& ArtLibrary::instance() {
 void ArtLibrary::loadJson(std::string_view text, std::string_view origin) {
     json j = json::parse(text, nullptr, false);
     if (j.is_discarded()) fail(origin, "not valid JSON");
+    std::vector<SymbolDef> defs;
     if (j.is_array()) {
-        for (const auto& s : j) {
-            auto def = parseSymbol(s, origin);
-            m_symbols[def.name] = std::move(def);
-        }
+        for (const auto& s : j) defs.push_back(parseSymbol(s, origin));
     } else {
-        auto def = parseSymbol(j, origin);
+        defs.push_back(parseSymbol(j, origin));
+    }
+    // A name defined twice would let one file silently replace another's symbol. Loading the
+    // same origin again replaces its own symbols.
+    for (std::size_t i = 0; i < defs.size(); ++i) {
+        for (std::size_t k = 0; k < i; ++k)
+            if (defs[k].name == defs[i].name)
+                fail(origin, "symbol '" + defs[i].name + "' is defined twice");
+        auto it = m_origins.find(defs[i].name);
+        if (it != m_origins.end() && it->second != origin)
+            fail(origin, "symbol '" + defs[i].name + "' is already defined in " + it->second);
+    }
+    for (auto& def : defs) {
+        m_origins[def.name] = std::string(origin);
         m_symbols[def.name] = std::move(def);
     }
 }
@@ -220,6 +233,7 @@ void ArtLibrary::loadDirectory(const std::filesystem::path& dir) {
 
 void ArtLibrary::clear() {
     m_symbols.clear();
+    m_origins.clear();
     m_dir.clear();
 }
 

@@ -58,7 +58,8 @@ public:
 
     // Loads every *.json of a folder; a broken file throws ArtError naming it.
     void loadDirectory(const std::filesystem::path& dir);
-    // One symbol, or a JSON list of symbols.
+    // One symbol, or a JSON list of symbols. A symbol name that another origin (file) already
+    // defined, or that one origin defines twice, throws ArtError naming both.
     void loadJson(std::string_view json, std::string_view origin = "<memory>");
     void clear();
     bool loaded() const { return !m_symbols.empty(); }
@@ -78,6 +79,7 @@ public:
 
 private:
     std::map<std::string, SymbolDef, std::less<>> m_symbols;
+    std::map<std::string, std::string, std::less<>> m_origins;  // symbol -> where it was defined
     std::map<std::string, std::function<DisplayPtr()>, std::less<>> m_factories;
     std::filesystem::path m_dir;
 };

@@ -69,7 +69,11 @@ struct TextStyle {
     bool bold = false;
     bool wrap = true;
     double lineHeight = 1.25;  // times the size
+    // One line that must stay in its box (names): it shrinks down to kMinFitSize, then ends in
+    // an ellipsis.
+    bool fit = false;
 };
+inline constexpr double kMinFitSize = 15;
 
 // One drawn shape of a clip's art.
 struct Shape {

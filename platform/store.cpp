@@ -104,7 +104,7 @@ struct Store::Impl {
     // Keys whose values did not decode at the load: the file is copied aside once before the
     // first flush overwrites it, so a damaged career can still be looked at or mended.
     std::vector<std::string> undecodable;
-    std::uint64_t committed = 0;
+    std::uint64_t commits = 0;
 
     // Declared after db so they are finalised before it closes.
     Db db;
@@ -452,7 +452,6 @@ std::vector<std::string> Store::keys() const {
     return out;
 }
 
-std::uint64_t Store::committedFlushes() const { return m_impl->committed; }
 
 bool Store::flush(int minBytes) {
     Impl& s = *m_impl;
@@ -466,7 +465,7 @@ bool Store::flush(int minBytes) {
         if (!s.undecodable.empty()) s.copyDamagedAside();
         auto error = s.writeChanges();
         if (!error) {
-            ++s.committed;
+            ++s.commits;
             return true;
         }
         logLine("store: flush of " + describe(s.path) + " failed (" + error->what + ")");
@@ -476,8 +475,8 @@ bool Store::flush(int minBytes) {
         if (s.moveAside() && s.openFile(false) == Impl::OpenResult::Ok) {
             error = s.writeChanges();
             if (!error) {
+                ++s.commits;
                 logLine("store: saved afresh to " + describe(s.path));
-                ++s.committed;
                 return true;
             }
             logLine("store: flush of the fresh " + describe(s.path) + " failed (" + error->what +
@@ -493,6 +492,10 @@ bool Store::flush(int minBytes) {
         s.synced = false;
     }
     return false;
+}
+
+std::uint64_t Store::commits() const {
+    return m_impl->commits;
 }
 
 const std::filesystem::path& Store::path() const {

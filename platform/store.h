@@ -35,8 +35,9 @@ public:
     // Writes every present key in one transaction (removed keys are deleted in it).
     // minBytes is what the caller asks the device to keep free; failures are logged.
     bool flush(int minBytes = 5000);
-    // Flushes that reached the file since the store was opened (tests count grouped writes).
-    std::uint64_t committedFlushes() const;
+    // Flushes committed since the store was opened, so callers can tell steps saved together
+    // from steps saved one by one.
+    std::uint64_t commits() const;
 
     const std::filesystem::path& path() const;
 

@@ -1,6 +1,7 @@
 // The roster table: direct look-up by card number, the derived substitute rows, the fill.
 #include "players/roster.h"
 
+#include "career/index.h"
 #include "players/roster_data.h"
 
 namespace wexo {
@@ -85,8 +86,13 @@ bool fillFromRoster(PlayerFields& f, int dh) {
 }
 
 int baseSlotOfTeam(std::string_view lsJBbName) {
-    for (std::size_t t = kQualifierTeamCount; t < kTeams.size(); ++t)
-        if (kTeams[t].listName == lsJBbName) return 5 * static_cast<int>(t);
+    // The group stage's teams follow the cup's nine; the list's last entry is the user's team.
+    const std::size_t groupTeams = kTeams.size() - kQualifierTeamCount;
+    for (std::size_t i = 0; i < groupTeams; ++i) {
+        Value name = index::lsJBb.at(i);
+        if (name.isString() && name.str() == lsJBbName)
+            return 5 * static_cast<int>(kQualifierTeamCount + i);
+    }
     return -1;
 }
 

@@ -10,39 +10,39 @@
 
 namespace wexo {
 
-// A team's name in the rows (`zd`) and in the cup or group-stage list (`lsJBa`, `lsJBb`).
+// A team's name in the rows (`zd`). Its name in the cup and group-stage lists is the list's
+// own (`lsJBa`, `lsJBb` of `index`), by the team's place.
 struct TeamName {
     std::string_view zd;
-    std::string_view listName;
 };
 
 // Team k (1..24) is kTeams[k - 1]: cards 5k-4..5k, base slot 5(k-1) of the roster pool.
 // The first nine play the cup (lsJBa order), the other fifteen the group stage (lsJBb order).
 inline constexpr std::array<TeamName, 24> kTeams = {{
-    {"DK", "DK"},
-    {"VG.P", "VG.P"},
-    {"HGT", "HGT"},
-    {"TongFu", "TONGFU"},
-    {"CDEC", "CDEC"},
-    {"OB", "OB"},
-    {"MVP", "MVP"},
-    {"IMG", "IMG"},
-    {"EP", "EP"},
-    {"NV", "NV"},
-    {"EHOME", "EHOME"},
-    {"NEWBEE", "NEWBEE"},
-    {"Rave", "RAVE"},
-    {"Hellraisers", "HELLRAISERS"},
-    {"ALLIANCE", "ALLIANCE"},
-    {"NiP", "NiP"},
-    {"LGD", "LGD"},
-    {"TE", "TE"},
-    {"C9", "C9"},
-    {"ASUS", "ASUS"},
-    {"IG", "IG"},
-    {"EG", "EG"},
-    {"VG", "VG"},
-    {"TS", "TS"},
+    {"DK"},
+    {"VG.P"},
+    {"HGT"},
+    {"TongFu"},
+    {"CDEC"},
+    {"OB"},
+    {"MVP"},
+    {"IMG"},
+    {"EP"},
+    {"NV"},
+    {"EHOME"},
+    {"NEWBEE"},
+    {"Rave"},
+    {"Hellraisers"},
+    {"ALLIANCE"},
+    {"NiP"},
+    {"LGD"},
+    {"TE"},
+    {"C9"},
+    {"ASUS"},
+    {"IG"},
+    {"EG"},
+    {"VG"},
+    {"TS"},
 }};
 inline constexpr int kQualifierTeamCount = 9;
 inline constexpr std::string_view kNoTeam = "无";

@@ -140,6 +140,9 @@ void ZHUI::setAction(std::string label, void (ZHUI::*action)()) {
 void ZHUI::openSheet() {
     m_answered = false;
     nxuan->openOn(*this);
+    // The close button stays above the sheet, where it closes the market as before (or shows
+    // greyed once a sale has made it inert).
+    addChild(clo);
 }
 
 // ---- rank-up mode

@@ -66,7 +66,7 @@ void HEC::kaiFun() {
 
 void HEC::cgsj() {
     allFun();
-    showResult("SJJT");
+    showResult("SJJT", "HEC_SJJT");
 }
 
 void HEC::allFun() {
@@ -86,11 +86,12 @@ void HEC::allFun() {
 }
 
 void HEC::sjsb() {
-    showResult("JJJT");
+    showResult("JJJT", "HEC_JJJT");
 }
 
-void HEC::showResult(const char* symbol) {
+void HEC::showResult(const char* name, const char* symbol) {
     result = makeClip(symbol);
+    result->name = name;
     result->x = kResultX;
     result->y = kResultY;
     addChild(result);

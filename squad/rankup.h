@@ -26,7 +26,7 @@ class HEC : public Clip {
     std::shared_ptr<ZHK> A1, A2;
     std::optional<int> ramzb;      // the draw; none before it, or when the rank draws nothing
     int gs = 0;                    // the gain per attribute on success
-    std::shared_ptr<Clip> result;  // SJJT or JJJT once drawn
+    std::shared_ptr<Clip> result;  // named SJJT or JJJT once drawn
     std::shared_ptr<ANN> an;       // the result's button
 
     void kaiFun();
@@ -36,7 +36,9 @@ class HEC : public Clip {
     void anfun();
 
   private:
-    void showResult(const char* symbol);
+    // The result clips are `SJJT` and `JJJT` by name; their art is the card's own (the
+    // training panel's arrows have the library names SJJT and JJJT).
+    void showResult(const char* name, const char* symbol);
     bool m_started = false;
 };
 

@@ -126,7 +126,7 @@ void ZZDY::kaishi() {
 }
 
 void ZZDY::zdFun() {
-    zdmc->text.clear();
+    clearPrompt(*zdmc);
     offClick(*zdmc, "zdFun");
     if (m_cleared) return;
     m_cleared = true;
@@ -154,6 +154,8 @@ void ZZDY::a1Fun() {
     xuans->text("d5").text = "无";
     xuans->text("e1").text = "无";
     xuans->text("d0").text = "未计算";
+    // No grade before an attribute is rolled: its mark shows once the number stops.
+    for (int k = 1; k <= 30; ++k) xuans->child<Clip>(attrMark(k))->visible = false;
     addEventListener(EventType::EnterFrame, "shpdFramebb", [this] { shpdFramebb(); });
     addChild(tzann);
     tzann->setLabel("停止");
@@ -174,6 +176,7 @@ void ZZDY::tzFun() {
     const int k = num + 1;
     const int frame = gradeFrame(lsshu);
     xuans->child<Clip>(attrMark(k))->gotoAndStop(frame);
+    xuans->child<Clip>(attrMark(k))->visible = true;
     if (frame == 1) {
         switch (kLabels[k].list) {
             case List::Technique: scndl.push_back(kLabels[k].label); break;

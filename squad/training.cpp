@@ -10,6 +10,7 @@
 #include "players/card.h"
 #include "players/player_fields.h"
 #include "players/sheet.h"
+#include "squad/ranks.h"
 
 namespace wexo {
 
@@ -17,6 +18,19 @@ int XLZR::sjInt = 1;
 int XLZR::jjInt = 1;
 
 namespace {
+
+// The keys of the season reset as it leaves them, put for one flush. "zdjf13".."zdjf16" are
+// left out: every refresh from week 38 on has stored 0.
+void putSeasonReset(const Value& tids) {
+    index::put("tidsarr", tids);
+    for (int i = 1; i <= 12; ++i) index::put("zdjf" + std::to_string(i), 0.0);
+    for (int i = 1; i <= 10; ++i) index::put("pm" + std::to_string(i), std::string());
+    index::put("dsint", 0);
+    index::put("sj", 0);
+    index::put("dqz", 1);
+    index::put("tijs", 0);
+    index::put("jhspm", 0);
+}
 
 constexpr const char* kUpgrade = "升级";
 constexpr const char* kDone = "完成";
@@ -52,8 +66,6 @@ constexpr int kSeasonWeeks = 52;
 constexpr double kPanelX = 24, kPanelY = 330;
 // The grid's bars, in the screen's coordinates (the grid sits at the origin).
 constexpr double kBarX = 36, kBarY = 402, kBarStepX = 168, kBarStepY = 64;
-
-constexpr const char* kRanks[] = {"青铜", "白银", "黄金", "白金", "钻石"};
 
 // Attribute changes carry no bound, but never wrap a 32-bit value.
 int stepped(int v, int by) {
@@ -195,11 +207,8 @@ void XLZR::creat() {
     ggb = std::make_shared<GGB>();
     ggb->name = "ggb";
     ggb->a1().visible = false;
-    for (std::size_t k = 0; k < 5; ++k) {
-        const std::string rank = index::herodjArr.at(k).toString();
-        for (int f = 1; f <= 5; ++f)
-            if (rank == kRanks[f - 1]) A[k]->nml->gotoAndStop(f);
-    }
+    for (std::size_t k = 0; k < 5; ++k)
+        if (auto frame = badgeFrame(index::herodjArr.at(k))) A[k]->nml->gotoAndStop(*frame);
 
     nxuan = std::make_shared<XUANS>();
     nxuan->name = "nxuan";
@@ -323,12 +332,12 @@ void XLZR::jieFun() {
 void XLZR::arrFun(int slot) {
     if (inputLocked()) return;
     nxuan->openOn(*this);
-    for (int n = 1; n <= kAttributeCount; ++n)
-        nxuan->mark(n).gotoAndStop(static_cast<int>(Grade::Low));
+    // The attributes the card leaves alone show their own grades (frame 3 for all of them
+    // would show every one as low, against the sheet's legend); the card's own show its arrows.
+    GEIZIz(*nxuan, index::heroArr.at(static_cast<std::size_t>(slot - 1)));
     for (int e = 3; e <= sjInt + 2; ++e)
         nxuan->mark(entry(e)).gotoAndStop(static_cast<int>(Grade::Raised));
     nxuan->mark(entry(sjInt + 3)).gotoAndStop(static_cast<int>(Grade::Lowered));
-    GEIZIz(*nxuan, index::heroArr.at(static_cast<std::size_t>(slot - 1)), SheetShow::SjxsFun);
     sjNum = slot;
     anngm->setLabel(kUpgrade);
     anngm->visible = true;
@@ -362,9 +371,15 @@ void XLZR::sjFun() {
     Value fresh = cloneRecord(heroOBJ::heroSJ);
     index::heroArr.setAt(static_cast<std::size_t>(sjNum - 1), fresh);
     GEIZIz(*nxuan, fresh, SheetShow::SjxsFun);
-    // Baochun: the whole roster, as a copy.
+    // Baochun: the whole roster, as a copy, and the week's end in the same flush, so a quit
+    // before the result's button cannot train this week twice.
     index::saveRoster();
+    if (index::dqz < kSeasonWeeks)
+        index::put("dqz", index::dqz + 1);
+    else
+        putSeasonReset(Value::list());
     index::save();
+    m_weekSaved = true;
     nxuan->close();
     showMessage(sjzhe, [this] { jiesFun(); });
 }
@@ -383,7 +398,8 @@ void XLZR::jiesFun() {
     removeFromParent();
     if (index::dqz < kSeasonWeeks) {
         ++index::dqz;
-        index::putAndSave("dqz", index::dqz);
+        index::put("dqz", index::dqz);
+        if (!m_weekSaved) index::save();
         return;
     }
     // The season reset.
@@ -395,16 +411,9 @@ void XLZR::jiesFun() {
     for (int i = 1; i <= 10; ++i) index::pm[i].clear();
     index::tijs = 0;
     index::jhspm = 0;
-    // One flush. "zdjf13".."zdjf16" are left out: every refresh from week 38 on has stored 0.
-    index::put("tidsarr", index::tidsArr);
-    for (int i = 1; i <= 12; ++i) index::put("zdjf" + std::to_string(i), index::zdjf[i]);
-    for (int i = 1; i <= 10; ++i) index::put("pm" + std::to_string(i), index::pm[i]);
-    index::put("dsint", index::dsint);
-    index::put("sj", index::sj);
-    index::put("dqz", index::dqz);
-    index::put("tijs", index::tijs);
-    index::put("jhspm", index::jhspm);
-    index::save();
+    // Put again after an applied card too, so the store holds the live list.
+    putSeasonReset(index::tidsArr);
+    if (!m_weekSaved) index::save();
 }
 
 // ---- the popup

@@ -124,6 +124,7 @@ class XLZR : public Clip {
     bool m_pending = false;          // an attempt waits for its 2 s
     bool m_dead = false;             // failed or applied: cards and panel answer no more
     bool m_ended = false;
+    bool m_weekSaved = false;  // the applied card already stored the week's end
 };
 
 }  // namespace wexo

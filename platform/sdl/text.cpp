@@ -3,8 +3,13 @@
 
 #include <fontconfig/fontconfig.h>
 
+#include <unicode/brkiter.h>
+#include <unicode/locid.h>
+#include <unicode/unistr.h>
+
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
 #include "platform/log.h"
 
@@ -116,10 +121,18 @@ std::vector<Char> decode(std::string_view s) {
     return out;
 }
 
-// Letters, digits and ASCII signs that belong to a Latin word and move with it.
-bool isWordChar(char32_t c) {
-    return (c > 0x20 && c < 0x7F) || (c >= 0xC0 && c <= 0x24F) || (c >= 0x370 && c <= 0x52F);
+bool isIdeograph(char32_t c) {
+    return (c >= 0x3400 && c <= 0x9FFF) || (c >= 0xF900 && c <= 0xFAFF) ||
+           (c >= 0x20000 && c <= 0x3FFFF);
 }
+
+bool isDigit(char32_t c) {
+    return (c >= U'0' && c <= U'9') || (c >= U'０' && c <= U'９');
+}
+
+// A run of at most this many Chinese characters between other signs is a name or a word
+// ("焰尾灵狐", "万元") and is never split; a longer run breaks between any two characters.
+constexpr std::size_t kShortRun = 5;
 
 // Signs that must not begin a line.
 bool isClosing(char32_t c) {
@@ -160,11 +173,64 @@ bool isClosing(char32_t c) {
 
 }  // namespace
 
+namespace {
+
+// Where a line may break before each character of one paragraph (no hard breaks in it): the
+// Unicode line-breaking rules (ICU), with two rules of ours on top: a number keeps the unit
+// after it ("30万元"), and a short run of Chinese characters stays whole.
+std::vector<bool> breakOpportunities(const std::vector<Char>& cs, std::size_t from, std::size_t to) {
+    std::vector<bool> out(to - from, false);
+    if (to - from < 2) return out;
+    static std::unique_ptr<icu::BreakIterator> iterator = [] {
+        UErrorCode status = U_ZERO_ERROR;
+        std::unique_ptr<icu::BreakIterator> it(
+            icu::BreakIterator::createLineInstance(icu::Locale::getChinese(), status));
+        if (U_FAILURE(status)) it.reset();
+        return it;
+    }();
+    icu::UnicodeString u;
+    std::vector<std::int32_t> unitOf;  // UTF-16 offset of each character
+    for (std::size_t i = from; i < to; ++i) {
+        unitOf.push_back(u.length());
+        u.append(static_cast<UChar32>(cs[i].cp));
+    }
+    if (iterator) {
+        iterator->setText(u);
+        std::size_t k = 0;
+        for (std::int32_t b = iterator->first(); b != icu::BreakIterator::DONE; b = iterator->next()) {
+            while (k < unitOf.size() && unitOf[k] < b) ++k;
+            if (k < unitOf.size() && unitOf[k] == b && k > 0) out[k] = true;
+        }
+    } else {
+        // Without ICU's data: between any two characters but inside Latin words.
+        for (std::size_t k = 1; k < out.size(); ++k)
+            out[k] = !(cs[from + k - 1].cp > 0x20 && cs[from + k - 1].cp < 0x7F &&
+                       cs[from + k].cp > 0x20 && cs[from + k].cp < 0x7F);
+    }
+    for (std::size_t k = 1; k < out.size(); ++k) {
+        const char32_t prev = cs[from + k - 1].cp, cur = cs[from + k].cp;
+        if (isDigit(prev) && (isIdeograph(cur) || cur == U'%' || cur == U'％')) out[k] = false;
+    }
+    for (std::size_t k = 0; k < out.size();) {
+        if (!isIdeograph(cs[from + k].cp)) {
+            ++k;
+            continue;
+        }
+        std::size_t end = k;
+        while (end < out.size() && isIdeograph(cs[from + end].cp)) ++end;
+        if (end - k <= kShortRun)
+            for (std::size_t m = k + 1; m < end; ++m) out[m] = false;
+        k = end;
+    }
+    return out;
+}
+
+}  // namespace
+
 std::vector<LineRange> wrapText(std::string_view text, double maxWidth, bool wrap,
                                 const std::function<double(char32_t)>& advance) {
     const auto cs = decode(text);
     const std::size_t n = cs.size();
-    constexpr std::size_t none = std::size_t(-1);
     auto byteAt = [&](std::size_t i) { return i < n ? cs[i].at : text.size(); };
     std::vector<LineRange> out;
     // A line that ends at a soft break drops the blanks it ends with.
@@ -174,48 +240,64 @@ std::vector<LineRange> wrapText(std::string_view text, double maxWidth, bool wra
     };
     auto adv = [&](char32_t c) { return std::max(0.0, advance(c)); };
 
-    std::size_t lineStart = 0, wordStart = none;
-    double width = 0;
-    for (std::size_t i = 0; i < n; ++i) {
-        const char32_t c = cs[i].cp;
-        if (c == U'\n' || c == U'\r') {
-            out.push_back({byteAt(lineStart), byteAt(i)});
-            if (c == U'\r' && i + 1 < n && cs[i + 1].cp == U'\n') ++i;
-            lineStart = i + 1;
-            width = 0;
-            wordStart = none;
-            continue;
-        }
-        const bool word = isWordChar(c);
-        if (!word)
-            wordStart = none;
-        else if (wordStart == none)
-            wordStart = i;
-        const double a = adv(c);
-        if (wrap && i > lineStart && width + a > maxWidth && !isClosing(c)) {
-            if (c == U' ') {
-                pushTrimmed(lineStart, i);
-                lineStart = i + 1;
-                width = 0;
-                continue;
+    std::size_t para = 0;
+    while (para <= n) {
+        std::size_t end = para;
+        while (end < n && cs[end].cp != U'\n' && cs[end].cp != U'\r') ++end;
+        if (wrap) {
+            const auto may = breakOpportunities(cs, para, end);
+            std::size_t lineStart = para;
+            double width = 0;
+            for (std::size_t i = para; i < end; ++i) {
+                const char32_t c = cs[i].cp;
+                const double a = adv(c);
+                // Blanks and closing signs may hang past the edge; neither starts a line.
+                if (i > lineStart && width + a > maxWidth && c != U' ' && !isClosing(c)) {
+                    std::size_t at = i;
+                    while (at > lineStart && !may[at - para]) --at;
+                    if (at == lineStart) at = i;  // one word wider than the line
+                    pushTrimmed(lineStart, at);
+                    lineStart = at;
+                    width = 0;
+                    for (std::size_t k = at; k < i; ++k) width += adv(cs[k].cp);
+                }
+                width += a;
             }
-            if (word && wordStart > lineStart) {
-                // The Latin word moves down whole.
-                pushTrimmed(lineStart, wordStart);
-                lineStart = wordStart;
-                width = 0;
-                for (std::size_t k = wordStart; k < i; ++k) width += adv(cs[k].cp);
-            } else {
-                pushTrimmed(lineStart, i);
-                lineStart = i;
-                width = 0;
-                if (word) wordStart = i;
-            }
+            out.push_back({byteAt(lineStart), byteAt(end)});
+        } else {
+            out.push_back({byteAt(para), byteAt(end)});
         }
-        width += a;
+        if (end >= n) break;
+        if (cs[end].cp == U'\r' && end + 1 < n && cs[end + 1].cp == U'\n') ++end;
+        para = end + 1;
+        if (para == n) {
+            out.push_back({text.size(), text.size()});
+            break;
+        }
     }
-    out.push_back({byteAt(lineStart), text.size()});
     return out;
+}
+
+FittedLine fitLine(std::string_view text, double size, double width,
+                   const std::function<double(char32_t)>& advance) {
+    const auto cs = decode(text);
+    auto adv = [&](char32_t c) { return std::max(0.0, advance(c)); };
+    double full = 0;
+    for (const auto& c : cs) full += adv(c.cp);
+    if (full <= width || size <= 0) return {size, std::string(text)};
+    // Half-unit steps keep the number of text sizes (and font objects) small.
+    double s = std::floor(size * width / full * 2) / 2;
+    s = std::min(size, std::max(kMinFitSize, s));
+    const double scale = s / size;
+    if (full * scale <= width) return {s, std::string(text)};
+    const double room = width - adv(U'…') * scale;
+    std::size_t keep = 0;
+    double used = 0;
+    while (keep < cs.size() && used + adv(cs[keep].cp) * scale <= room) used += adv(cs[keep++].cp) * scale;
+    while (keep > 0 && cs[keep - 1].cp == U' ') --keep;
+    std::string out(text.substr(0, keep < cs.size() ? cs[keep].at : text.size()));
+    out += "…";
+    return {s, out};
 }
 
 // ---------------------------------------------------------------- renderer
@@ -392,6 +474,22 @@ std::optional<TextRenderer::Placed> TextRenderer::place(const TextDraw& d) {
     }
     const double s = std::abs(d.scaleY);
     if (s <= 0 || d.scaleX == 0 || d.alpha <= 0) return std::nullopt;
+    if (d.style.fit && d.compositionStart >= d.text.size()) {
+        // Measured at the text's own size, as wrapping is, so every window shows the same.
+        const int nominalPx = std::max(1, static_cast<int>(std::lround(d.style.size)));
+        if (Font* measure = font(nominalPx, d.style.bold)) {
+            FittedLine fitted = fitLine(d.text, d.style.size, std::max(0.0, d.width),
+                                        [measure](char32_t c) { return measure->advance(c); });
+            if (fitted.size != d.style.size || fitted.text.size() != d.text.size()) {
+                TextDraw shrunk = d;
+                shrunk.text = fitted.text;
+                shrunk.style.size = fitted.size;
+                shrunk.style.fit = false;
+                // The placement keeps nothing of the shrunk text but its laid-out block.
+                return place(shrunk);
+            }
+        }
+    }
     const int px = static_cast<int>(std::lround(d.style.size * s));
     if (px < 2) return std::nullopt;
     Block* b = block(d.text, px, d.style, d.style.wrap ? std::max(0.0, d.width) : -1);

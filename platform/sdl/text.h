@@ -38,11 +38,23 @@ struct LineRange {
     bool operator==(const LineRange&) const = default;
 };
 
-// Breaks text into lines no wider than maxWidth: explicit "\n" always; with `wrap`, between
-// any two Chinese characters, and at blanks for Latin words (a word wider than a line is
-// broken too). Closing punctuation never starts a line; it may overhang instead.
+// Breaks text into lines no wider than maxWidth: explicit "\n" always; with `wrap`, where the
+// Unicode line-breaking rules allow (between Chinese characters, after blanks, never inside a
+// Latin word or a number), except between a number and its unit and inside a short run of
+// Chinese characters (a name). A word wider than a line is broken too. Blanks and closing
+// punctuation never start a line; they may overhang instead.
 std::vector<LineRange> wrapText(std::string_view text, double maxWidth, bool wrap,
                                 const std::function<double(char32_t)>& advance);
+
+// A line in fit mode: the size it is drawn at and its text (ending in "…" when even the
+// smallest size is too wide). `advance` gives widths at `size`; it never grows past `size`.
+struct FittedLine {
+    double size = 0;
+    std::string text;
+    bool operator==(const FittedLine&) const = default;
+};
+FittedLine fitLine(std::string_view text, double size, double width,
+                   const std::function<double(char32_t)>& advance);
 
 // One text block to draw.
 struct TextDraw {

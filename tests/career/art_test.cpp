@@ -89,6 +89,33 @@ TEST_F(CareerArt, IconsAndBadgesHaveTheirFrames) {
     EXPECT_EQ(makeClip("DUCTAB")->totalFrames(), 3);
 }
 
+// Names (handles, team names) shown in a fixed box shrink and then cut to stay in it; entry
+// fields show their prompt in the secondary text colour.
+TEST_F(CareerArt, NamesInFixedBoxesFitAndPromptsAreSecondary) {
+    auto& lib = ArtLibrary::instance();
+    auto childDef = [&](const char* symbol, const std::string& name) -> const ChildDef* {
+        for (const auto& c : lib.require(symbol).children)
+            if (c.name == name) return &c;
+        return nullptr;
+    };
+    std::vector<std::pair<const char*, std::string>> names = {
+        {"ZHK", "xmtext"}, {"HEROSJ", "namea"}, {"GAME", "zdmc"}, {"XUANS", "d1"},
+        {"XUANS", "d2"},   {"BEGIN", "zdmc"},   {"ZZDY", "zdmc"}};
+    for (int i = 1; i <= 8; ++i)
+        for (const char* board : {"BLDZ", "BLDZA"})
+            for (const char* side : {"a", "b"}) names.push_back({board, side + std::to_string(i)});
+    for (int i = 1; i <= 10; ++i) names.push_back({"lspm", "paim" + std::to_string(i)});
+    for (int i = 1; i <= 16; ++i) names.push_back({"lspmz", "paim" + std::to_string(i)});
+    for (const auto& [symbol, name] : names) {
+        const ChildDef* def = childDef(symbol, name);
+        ASSERT_NE(def, nullptr) << symbol << "." << name;
+        EXPECT_TRUE(def->style.fit) << symbol << "." << name;
+        EXPECT_GE(def->style.size, kMinFitSize) << symbol << "." << name;
+    }
+    for (const char* symbol : {"BEGIN", "ZZDY"})
+        EXPECT_EQ(childDef(symbol, "zdmc")->style.color, kSecondaryText) << symbol;
+}
+
 TEST_F(CareerArt, HubLeavesTheBannerStripFreeAndFitsTheStage) {
     auto hub = std::make_shared<GAME>();
     const Rect stage{0, 0, 1280, 720};

@@ -1,6 +1,8 @@
 // The season calendar: the grid's week kinds by group place, the week panel and its close.
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+
 #include "career/calendar.h"
 #include "career/hub.h"
 #include "career/index.h"
@@ -29,7 +31,12 @@ class CalendarTest : public ::testing::Test {
         d.tap("GAME.ryan");
         ASSERT_TRUE(d.visible("GAME.CKSC"));
     }
-    CKSC& calendar() { return *dynamic_cast<CKSC*>(d.find("GAME.CKSC")); }
+    // A missing calendar fails this test alone (an exception), never the whole program.
+    CKSC& calendar() {
+        auto* c = dynamic_cast<CKSC*>(d.find("GAME.CKSC"));
+        if (!c) throw std::runtime_error("the calendar is not open");
+        return *c;
+    }
     std::string cell(int n) { return "GAME.CKSC.week" + std::to_string(n); }
     // Week numbers of the grid that show as match weeks, each checked against its icon frame.
     std::vector<int> matchWeeks() {
@@ -52,7 +59,7 @@ class CalendarTest : public ::testing::Test {
 };
 
 TEST_F(CalendarTest, GridOfFiftyFourCellsRowByRow) {
-    openCalendar(0);
+    ASSERT_NO_FATAL_FAILURE(openCalendar(0));
     auto& cal = calendar();
     ASSERT_EQ(cal.Arr.size(), 6u);
     for (std::size_t r = 0; r < 6; ++r) {
@@ -76,7 +83,7 @@ struct PlaceCase {
 class CalendarPlaces : public CalendarTest, public ::testing::WithParamInterface<PlaceCase> {};
 
 TEST_P(CalendarPlaces, MatchWeeksFollowTheGroupPlace) {
-    openCalendar(GetParam().place);
+    ASSERT_NO_FATAL_FAILURE(openCalendar(GetParam().place));
     EXPECT_EQ(matchWeeks(), leagueWeeksAnd(GetParam().firstPlayoffWeek));
 }
 
@@ -88,7 +95,7 @@ INSTANTIATE_TEST_SUITE_P(Places, CalendarPlaces,
                                            PlaceCase{11, 0}));
 
 TEST_F(CalendarTest, AnEliminationStillShowsThePlacesPlayoffWeeks) {
-    openCalendar(3, 1);
+    ASSERT_NO_FATAL_FAILURE(openCalendar(3, 1));
     EXPECT_EQ(matchWeeks(), leagueWeeksAnd(46));
 }
 
@@ -103,7 +110,7 @@ class CalendarPanel : public CalendarTest, public ::testing::WithParamInterface<
 
 TEST_P(CalendarPanel, TextsByTheWeekNumberAlone) {
     const auto c = GetParam();
-    openCalendar(7);
+    ASSERT_NO_FATAL_FAILURE(openCalendar(7));
     d.tap(cell(c.week));
     ASSERT_TRUE(d.visible("GAME.CKSC.RIZHI"));
     EXPECT_EQ(d.text("GAME.CKSC.RIZHI.a1"), c.title);
@@ -131,7 +138,7 @@ INSTANTIATE_TEST_SUITE_P(
         PanelCase{52, "训练日", 1, kTrainingDay}));
 
 TEST_F(CalendarTest, PanelSlidesInRestartsOnAnotherCellAndATapRemovesIt) {
-    openCalendar(0);
+    ASSERT_NO_FATAL_FAILURE(openCalendar(0));
     d.tap(cell(2));
     auto* panel = d.find("GAME.CKSC.RIZHI");
     ASSERT_NE(panel, nullptr);
@@ -151,7 +158,7 @@ TEST_F(CalendarTest, PanelSlidesInRestartsOnAnotherCellAndATapRemovesIt) {
 }
 
 TEST_F(CalendarTest, HiddenCellsCannotBeTapped) {
-    openCalendar(0);
+    ASSERT_NO_FATAL_FAILURE(openCalendar(0));
     auto* c53 = d.find(cell(53));
     Point p = c53->localToGlobal({64, 44});
     d.tapAt(p.x, p.y);
@@ -159,7 +166,7 @@ TEST_F(CalendarTest, HiddenCellsCannotBeTapped) {
 }
 
 TEST_F(CalendarTest, CloseRemovesTheCalendarAndEachOpeningReadsThePlaceAnew) {
-    openCalendar(0);
+    ASSERT_NO_FATAL_FAILURE(openCalendar(0));
     d.tap("GAME.CKSC.gb");
     EXPECT_EQ(d.find("GAME.CKSC"), nullptr);
     index::jhspm = 5;

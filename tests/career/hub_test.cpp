@@ -6,10 +6,12 @@
 #include "career/fixtures.h"
 #include "career/hub.h"
 #include "career/index.h"
+#include "players/sheet.h"
 #include "squad/lineup.h"
 #include "squad/market.h"
 #include "squad/selfmade.h"
 #include "squad/strip.h"
+#include "support/art_check.h"
 #include "support/game_driver.h"
 
 namespace wexo {
@@ -104,6 +106,35 @@ TEST_F(HubTest, RefusalsCloseLikeTheWelcomeNotice) {
     d.tap("GAME.GGB.a2");
     EXPECT_FALSE(noticeShown());
     EXPECT_EQ(index::gamedyc, 1) << "the refusal's 确定 also ends the welcome notice";
+}
+
+// Stepping back or declining is drawn as the secondary button, everything else as primary;
+// buttons drawn by a symbol of their own keep their look.
+TEST_F(HubTest, SecondaryActionsAreDrawnAsSecondaryButtons) {
+    const std::pair<const char*, bool> labels[] = {
+        {"取消", true}, {"放弃", true}, {"关闭", true}, {"确定", false}, {"自制选手", false},
+        {"购买", false}, {"开始", false}};
+    for (const auto& [label, secondary] : labels) {
+        SCOPED_TRACE(label);
+        ANN button;
+        button.setLabel(label);
+        EXPECT_EQ(button.secondary(), secondary);
+        EXPECT_EQ(button.currentFrame(), secondary ? 2 : 1);
+        auto fill = button.currentShapes().front()->fill;
+        ASSERT_TRUE(fill.has_value());
+        EXPECT_EQ(*fill, Color::parse(secondary ? "#3A4866" : "#F2B632"));
+        EXPECT_EQ(button.wz().style.color, Color::parse(secondary ? "#F5F7FA" : "#1A1A1A"));
+    }
+    ANN hubButton("ANNB");
+    hubButton.setLabel("确定");
+    EXPECT_EQ(*hubButton.currentShapes().front()->fill, Color::parse("#3A4866"));
+
+    saveCareer({{"zhiji", 10}});
+    continueIntoHub();
+    startUp();
+    d.tap("GAME.zzdy");
+    EXPECT_FALSE(d.get<ANN>("GAME.GGB.a1")->secondary()) << "自制选手";
+    EXPECT_TRUE(d.get<ANN>("GAME.GGB.a2")->secondary()) << "放弃";
 }
 
 TEST_F(HubTest, LabelsAndLateButtonsFromTheDelayedStart) {
@@ -205,6 +236,7 @@ TEST_P(SelfMadeFunds, TheGuardAndTheFeeInTenths) {
 
     d.tap("GAME.zzdy");
     Point a1 = hub().ggb->a1().localToGlobal({84, 28});
+    d.advance(0.3);       // the popup's buttons take taps
     d.tapAt(a1.x, a1.y);  // 自制选手
     EXPECT_FALSE(noticeShown());
     EXPECT_EQ(index::zhiji, c.left);
@@ -354,6 +386,23 @@ TEST_F(HubTest, MessagesLeaveOnlyAfterTheyWereShownAndTapped) {
     EXPECT_EQ(index::xxArr.size(), 0u) << "the store holds the shortened queue";
 }
 
+// "点击任意处继续": a tap beside the panel, on a button of the hub, reads the message on and
+// opens nothing below.
+TEST_F(HubTest, TheMessagePanelTakesEveryTapOnTheStage) {
+    saveCareer({{"xxArr", Value::list({"消息一", "消息二"})}});
+    continueIntoHub();
+    startUp();
+    d.tap("GAME.xiaoan");
+    d.advance(0.21);
+    testing::expectTopmost(d.stage(), *hub().nxiao);
+    DisplayObject* took = d.tap("GAME.bzan");
+    EXPECT_TRUE(took && hub().nxiao->contains(took));
+    EXPECT_EQ(d.find("GAME.BZMV"), nullptr) << "the line-up stays shut";
+    EXPECT_EQ(d.find("GAME.XIAOX"), nullptr) << "read on, as a tap on the panel";
+    d.advance(0.55);
+    EXPECT_EQ(d.text("GAME.XIAOX.wz"), "消息二");
+}
+
 TEST_F(HubTest, EmptyQueueShowsNoMessagesAndOneTapClosesIt) {
     saveCareer();
     continueIntoHub();
@@ -457,6 +506,28 @@ TEST_F(HubTest, PlayerStripIsScheduledOncePerHub) {
         if (dynamic_cast<MYZR*>(c.get())) ++strips;
     EXPECT_EQ(strips, 1);
     EXPECT_TRUE(d.visible("GAME.MYZR"));
+}
+
+// The strip lies above everything of the hub's art, and what opens later lies above the strip.
+TEST_F(HubTest, StripSheetCoversTheWholeHubAndLaterNoticesCoverTheStrip) {
+    saveCareer();
+    continueIntoHub();
+    startUp();
+    d.advance(1.5);  // the strip's half-second step
+    auto* strip = d.get<MYZR>("GAME.MYZR");
+    ASSERT_NE(strip, nullptr);
+    d.tap("GAME.MYZR.A1");
+    ASSERT_TRUE(strip->nxuan->shownOnStage());
+    testing::expectTopmost(d.stage(), *strip->nxuan);
+    for (int n = 1; n <= 30; ++n) {
+        const TextField& value = strip->nxuan->attrText(n);
+        Point mid = value.localToGlobal({value.width / 2, value.height / 2});
+        const DisplayObject* hit = d.stage().hitTest(mid.x, mid.y);
+        EXPECT_TRUE(hit && strip->nxuan->contains(hit)) << "attribute " << n << " is covered";
+    }
+
+    hub().showNotice("一条通知", std::nullopt, "确定", {}, [this] { hub().closeNotice(); });
+    testing::expectTopmost(d.stage(), *hub().ggb);
 }
 
 }  // namespace

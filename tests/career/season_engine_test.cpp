@@ -229,6 +229,82 @@ TEST_F(EngineTest, GroupTableAsDrawnUpWithItsIrregularRounds) {
     EXPECT_EQ(fixtures::roundOfWeek(37), nullptr);
 }
 
+// The two tables of the season's fixtures as drawn up, written out here on their own (not
+// taken from the code): week, then each pairing "left-right" in order.
+const std::pair<int, const char*> kDrawnUpRounds[] = {
+        {2, "我的战队-DK VG.P-EP HGT-IMG TONGFU-MVP CDEC-OB"},
+        {4, "我的战队-VG.P DK-TONGFU HGT-MVP CDEC-IMG EP-OB"},
+        {6, "我的战队-HGT DK-IMG VG.P-OB TONGFU-EP CDEC-MVP"},
+        {8, "我的战队-TONGFU DK-MVP VG.P-IMG HGT-OB CDEC-EP"},
+        {10, "我的战队-CDEC VG.P-DK HGT-EP TONGFU-IMG MVP-OB"},
+        {12, "我的战队-OB DK-HGT VG.P-MVP CDEC-TONGFU IMG-EP"},
+        {14, "我的战队-MVP DK-EP VG.P-CDEC HGT-TONGFU OB-IMG"},
+        {16, "我的战队-IMG DK-CDEC VG.P-HGT TONGFU-OB MVP-EP"},
+        {18, "我的战队-EP DK-OB VG.P-TONGFU HGT-CDEC MVP-IMG"},
+        {22, "我的战队-TS NV-EHOME RAVE-NEWBEE ALLIANCE-HELLRAISERS LGD-NiP C9-TE IG-ASUS VG-EG"},
+        {23, "我的战队-VG NV-NEWBEE RAVE-EHOME NiP-HELLRAISERS LGD-ALLIANCE ASUS-TE IG-C9 TS-EG"},
+        {24, "我的战队-EG RAVE-NV NEWBEE-EHOME LGD-HELLRAISERS NiP-ALLIANCE IG-TE ASUS-C9 TS-VG"},
+        {25, "我的战队-IG HELLRAISERS-NV ALLIANCE-EHOME NiP-NEWBEE LGD-RAVE EG-TE VG-C9 TS-ASUS"},
+        {26, "我的战队-ASUS ALLIANCE-NV HELLRAISERS-EHOME LGD-NEWBEE NiP-RAVE VG-C9 EG-C9 TS-IG"},
+        {27, "我的战队-C9 NiP-NV LGD-EHOME HELLRAISERS-NEWBEE ALLIANCE-RAVE TS-IG EG-ASUS IG-VG"},
+        {28, "我的战队-TE LGD-NV NiP-EHOME ALLIANCE-NEWBEE HELLRAISERS-RAVE TS-C9 VG-ASUS EG-IG"},
+        {29, "我的战队-LGD TE-NV C9-EHOME ASUS-NEWBEE IG-RAVE EG-HELLRAISERS VG-ALLIANCE TS-NiP"},
+        {30, "我的战队-NiP C9-NV TE-EHOME IG-NEWBEE ASUS-RAVE VG-HELLRAISERS EG-ALLIANCE TS-LGD"},
+        {31, "我的战队-ALLIANCE ASUS-NV IG-EHOME TE-NEWBEE C9-RAVE TS-HELLRAISERS EG-EHOME VG-LGD"},
+        {32, "我的战队-HELLRAISERS IG-NV ASUS-EHOME C9-NEWBEE TE-RAVE TS-ALLIANCE VG-NiP EG-LGD"},
+        {33, "我的战队-EHOME TS-NV EG-NEWBEE VG-RAVE ASUS-HELLRAISERS IG-ALLIANCE TE-NiP C9-LGD"},
+        {34, "我的战队-NV TS-EHOME VG-NEWBEE EG-RAVE IG-HELLRAISERS ASUS-ALLIANCE C9-NiP TE-LGD"},
+        {35, "我的战队-RAVE EG-EHOME VG-NV TS-NEWBEE TE-HELLRAISERS C9-ALLIANCE ASUS-NiP IG-LGD"},
+        {36, "我的战队-NEWBEE VG-NV EG-EHOME TS-RAVE C9-HELLRAISERS TE-ALLIANCE IG-NiP ASUS-LGD"},
+};
+
+TEST_F(EngineTest, FixtureTableIsTheDrawnUpOneRoundByRound) {
+    ASSERT_EQ(std::size(kDrawnUpRounds), 24u);
+    for (const auto& [week, drawn] : kDrawnUpRounds) {
+        const Round* r = fixtures::roundOfWeek(week);
+        ASSERT_NE(r, nullptr) << week;
+        const Value& teams = week <= 18 ? index::lsJBa : index::lsJBb;
+        std::string got;
+        for (const auto& p : r->pairings) {
+            if (!got.empty()) got += " ";
+            got += teams.at(static_cast<std::size_t>(p.left)).str() + "-" +
+                   teams.at(static_cast<std::size_t>(p.right)).str();
+        }
+        EXPECT_EQ(got, drawn) << "week " << week;
+    }
+    EXPECT_EQ(fixtures::allRounds().size(), 24u) << "no round beyond the two tables";
+}
+
+// The playoff list for each group place, as drawn up: final-table places, first to last.
+TEST_F(EngineTest, PlayoffListOfEveryPlace) {
+    const std::vector<int> drawn[] = {{},
+                                      {5, 4, 3, 2},
+                                      {5, 4, 3, 1},
+                                      {6, 5, 4, 2, 1},
+                                      {6, 5, 3, 2, 1},
+                                      {7, 6, 4, 3, 2, 1},
+                                      {7, 5, 4, 3, 2, 1},
+                                      {10, 6, 5, 4, 3, 2, 1},
+                                      {9, 6, 5, 4, 3, 2, 1},
+                                      {8, 6, 5, 4, 3, 2, 1},
+                                      {7, 6, 5, 4, 3, 2, 1}};
+    continueIntoHub();
+    for (int place = 1; place <= 10; ++place) {
+        SCOPED_TRACE(place);
+        for (int i = 1; i <= 10; ++i) index::pm[i] = "P" + std::to_string(i);
+        index::tidsArr = Value::list();
+        const auto commits = index::kksa->commits();
+        hub().tidsFun(place);
+        Value want = Value::list();
+        for (int p : drawn[place]) want.push("P" + std::to_string(p));
+        EXPECT_EQ(index::tidsArr, want);
+        EXPECT_EQ(index::jhspm, place);
+        EXPECT_EQ(index::kksa->get("tidsarr"), want);
+        EXPECT_EQ(index::kksa->get("jhspm"), Value(place));
+        EXPECT_EQ(index::kksa->commits(), commits) << "stored with the group's end, not alone";
+    }
+}
+
 struct PointsCase {
     int week;
     std::array<int, 7> others;
@@ -307,7 +383,15 @@ TEST_F(EngineTest, BoardMarksBesideTheWinningTeams) {
         EXPECT_EQ(board->who[1]->x, BLDZA::markX(true));
         EXPECT_EQ(board->who[2]->x, BLDZA::markX(false));
         EXPECT_EQ(board->who[3]->x, BLDZA::markX(true)) << "a won pairing 3: beside its left team";
-        for (int k = 1; k <= marks; ++k) EXPECT_GT(board->who[k]->y, BLDZA::rowY(k) - 1);
+        // Each mark stands on its own row: its middle inside the row's team box, on no other.
+        for (int k = 1; k <= marks; ++k) {
+            const TextField& row = board->text("a" + std::to_string(k));
+            auto b = board->who[k]->localBounds();
+            ASSERT_TRUE(b.has_value());
+            const double middle = board->who[k]->y + b->y + b->h / 2;
+            EXPECT_GE(middle, row.y) << k;
+            EXPECT_LE(middle, row.y + row.height) << k;
+        }
         EXPECT_EQ(d.visible("GAME.BLDZA.a8"), marks == 8);
         EXPECT_EQ(d.text("GAME.BLDZA.b1"), week < 20 ? "VG.P" : "EG");
     }

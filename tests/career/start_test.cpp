@@ -1,6 +1,8 @@
 // Start-up, the career save, the title's buttons, the naming screen and the quit dialog.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "career/hub.h"
 #include "career/index.h"
 #include "career/naming.h"
@@ -132,6 +134,40 @@ TEST_F(StartTest, NewCareerResetsAllButTheCarriedOverKeys) {
     EXPECT_TRUE(hubShown());
 }
 
+// Every one of the 61 keys of the save, and what the reset does with it: the 55 removed keys
+// and the six that survive, written out here on their own (not taken from the code).
+TEST_F(StartTest, NewCareerRemovesExactlyTheResetKeysInOneFlush) {
+    std::vector<std::string> removed;
+    for (int i = 1; i <= 10; ++i) removed.push_back("pm" + std::to_string(i));
+    removed.push_back("jhspm");
+    for (int i = 1; i <= 5; ++i) removed.push_back("dyint" + std::to_string(i));
+    for (int i = 1; i <= 5; ++i) removed.push_back("dyzt" + std::to_string(i));
+    for (const char* k : {"herodjArr", "zhiji", "dsint", "gongzi", "zdmc", "xxArr", "fssl", "zrArr",
+                          "zdArr", "xlcs"})
+        removed.push_back(k);
+    for (int i = 1; i <= 16; ++i) removed.push_back("zdjf" + std::to_string(i));
+    for (const char* k : {"sj", "lxcc", "lxbc", "lxcczg", "lxbczg", "tijs", "dqz", "tidsarr"})
+        removed.push_back(k);
+    ASSERT_EQ(removed.size(), 55u);
+    const std::vector<std::string> kept = {"heroarr", "gamedyc", "scshu", "webgame", "win", "loss"};
+
+    for (const auto& k : removed) index::kksa->set(k, 1);
+    for (const auto& k : kept) index::kksa->set(k, k == "heroarr" ? testing::fiveRecords() : Value(1));
+    index::kksa->set("webgame", "老战队");
+    index::kksa->flush();
+    restart();
+    const auto commits = index::kksa->commits();
+    tapNewCareer();
+    EXPECT_EQ(index::kksa->commits(), commits + 1) << "one flush at the end";
+    auto keys = index::kksa->keys();
+    std::sort(keys.begin(), keys.end());
+    auto want = kept;
+    std::sort(want.begin(), want.end());
+    EXPECT_EQ(keys, want);
+    restart();
+    for (const auto& k : removed) EXPECT_FALSE(index::kksa->has(k)) << k << " also in the file";
+}
+
 TEST_F(StartTest, WelcomeNoticeAfterNewCareerButNotAfterRestart) {
     testing::saveKeys({{"gamedyc", 1}, {"heroarr", testing::fiveRecords()}});
     restart();
@@ -221,8 +257,10 @@ TEST_F(StartTest, TitleButtonsActOnceWithinTheirDelay) {
 TEST_F(StartTest, NamingScreenConfirmsTheFieldsTextAtThatMoment) {
     tapNewCareer();
     EXPECT_FALSE(d.visible("BEGIN.qd")) << "hidden until the field was tapped and holds text";
+    EXPECT_EQ(d.get<TextField>("BEGIN.zdmc")->style.color, kSecondaryText) << "a prompt";
     d.tap("BEGIN.zdmc");
     EXPECT_EQ(d.text("BEGIN.zdmc"), "") << "the first tap clears the default";
+    EXPECT_EQ(d.get<TextField>("BEGIN.zdmc")->style.color, kMainText) << "typing in main text";
     d.frames(1);
     EXPECT_FALSE(d.visible("BEGIN.qd"));
     d.type("BEGIN.zdmc", "   ");

@@ -438,9 +438,9 @@ TEST_P(MatchEffects, KeysWrittenTogetherAtTheClose) {
     EXPECT_EQ(index::kksa->get("dqz").toInt(), saved);
     EXPECT_EQ(index::kksa->get("zhiji").num(), c.funds);
     EXPECT_EQ(index::zhiji, c.fundsAfter);
-    const auto flushes = index::kksa->committedFlushes();
+    const auto flushes = index::kksa->commits();
     d.tap("GAME.BISHAI.jieguo.a2");
-    EXPECT_EQ(index::kksa->committedFlushes(), flushes + 1);
+    EXPECT_EQ(index::kksa->commits(), flushes + 1);
     EXPECT_EQ(d.find("GAME.BISHAI"), nullptr);
     EXPECT_EQ(GAME::newxs, 1);
     EXPECT_EQ(GAME::bsjs, c.bsjs);

@@ -65,6 +65,30 @@ TEST_F(SceneTest, ArtGivesNamedChildrenAlsoNestedAndMissingNamesFailClearly) {
     EXPECT_THROW(popup->child<TextField>("a1"), ArtError) << "wrong kind is an error too";
 }
 
+// One name, one symbol: a second definition from anywhere else is a load error naming both
+// places, and the failed load leaves the library as it was.
+TEST_F(SceneTest, ArtRefusesASymbolNameDefinedTwice) {
+    auto& lib = ArtLibrary::instance();
+    auto message = [&](std::string_view json, std::string_view origin) -> std::string {
+        try {
+            lib.loadJson(json, origin);
+        } catch (const ArtError& e) {
+            return e.what();
+        }
+        return "";
+    };
+    std::string e = message(R"({"symbol": "t.Button", "width": 9})", "other.json");
+    EXPECT_NE(e.find("t.Button"), std::string::npos) << e;
+    EXPECT_NE(e.find("scene_test"), std::string::npos) << "names the first place: " << e;
+    EXPECT_TRUE(lib.require("t.Button").buttonMode) << "the first definition stays";
+
+    e = message(R"([{"symbol": "t.Twice"}, {"symbol": "t.Twice"}])", "twice.json");
+    EXPECT_NE(e.find("t.Twice"), std::string::npos) << e;
+    EXPECT_EQ(lib.find("t.Twice"), nullptr);
+
+    EXPECT_EQ(message(kTestArt, "scene_test"), "") << "the same file loaded again replaces itself";
+}
+
 TEST_F(SceneTest, AddChildMovesToTopAndDetachesFromTheOldParent) {
     auto a = std::make_shared<Clip>();
     auto b = std::make_shared<Clip>();

@@ -356,7 +356,7 @@ TEST_F(StoreTest, FailedFlushIsCaughtUpByTheNextOne) {
     store->set("kept", 1);
     store->set("gone", 2);
     ASSERT_TRUE(store->flush());
-    EXPECT_EQ(store->committedFlushes(), 1u);
+    EXPECT_EQ(store->commits(), 1u);
 
     sqlite3* other = nullptr;
     ASSERT_EQ(sqlite3_open(file().c_str(), &other), SQLITE_OK);
@@ -365,13 +365,13 @@ TEST_F(StoreTest, FailedFlushIsCaughtUpByTheNextOne) {
     store->remove("gone");
     EXPECT_FALSE(store->flush());
     EXPECT_TRUE(logged("flush"));
-    EXPECT_EQ(store->committedFlushes(), 1u) << "a failed flush is not counted";
+    EXPECT_EQ(store->commits(), 1u) << "a failed flush commits nothing";
     sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
     sqlite3_close(other);
 
     // Nothing changed since the failed flush; this one must still write what it could not.
     EXPECT_TRUE(store->flush());
-    EXPECT_EQ(store->committedFlushes(), 2u);
+    EXPECT_EQ(store->commits(), 2u);
     store.reset();
     store = open();
     EXPECT_EQ(store->keys(), std::vector<std::string>{"kept"});
@@ -389,6 +389,7 @@ TEST_F(StoreTest, UnusablePlaceWorksInMemory) {
     EXPECT_TRUE(store->get("a").same(list));
     EXPECT_FALSE(store->flush());
     EXPECT_FALSE(store->flush());
+    EXPECT_EQ(store->commits(), 0u);
     EXPECT_TRUE(store->has("a"));
 }
 

@@ -471,10 +471,16 @@ TEST_F(PurchaseTest, FiveBuysSaveTheNewCareerAndReachTheHub) {
     pressBuy(squad[4]);
     EXPECT_TRUE(popupShown()) << "the fifth purchase's popup";
     ASSERT_EQ(index::heroArr.size(), 5u);
+    const auto commits = index::kksa->commits();
     d.frames(1);
+    EXPECT_EQ(index::kksa->commits(), commits + 1) << "the completion is one flush";
     EXPECT_EQ(d.find("BEGIN.CRD"), nullptr) << "gone with its popup, unanswered";
     EXPECT_EQ(d.find("BEGIN"), nullptr);
     EXPECT_TRUE(index::kksa->get("heroarr").size() == 5u) << "saved before the hand-over";
+    // The news is stored as a copy: reading a message in this run must not change the save
+    // before the reading itself is saved.
+    EXPECT_FALSE(index::kksa->get("xxArr").same(index::xxArr));
+    EXPECT_EQ(index::kksa->get("xxArr"), index::xxArr);
     d.frames(1);
     ASSERT_TRUE(hubShown());
 
@@ -552,9 +558,13 @@ TEST_F(PurchaseTest, NoSixthPurchaseBeforeTheCompletionFrame) {
     openPurchase();
     confirmOpening();
     auto cards = buyableCards();
-    for (std::size_t k = 0; k < 5; ++k) buy(cards[k]);
+    for (std::size_t k = 0; k < 4; ++k) buy(cards[k]);
+    pressBuy(cards[4]);
     // Same frame, before the completion: a further card opens no sheet and buys nothing.
-    d.tap("BEGIN.CRD.card" + std::to_string((cards[6] - 1) % 10 + 1));
+    // (The fifth purchase's popup can't be closed in this frame: its button waits 0.3 s.)
+    auto sixth = crd()->child<Clip>("card" + std::to_string((cards[6] - 1) % 10 + 1));
+    Point at = sixth->localToGlobal({20, 20});
+    d.tapAt(at.x, at.y);
     EXPECT_FALSE(sheetShown());
     crd()->gmFun();
     EXPECT_EQ(index::heroArr.size(), 5u);

@@ -318,6 +318,35 @@ TEST(FieldText, ShowsTheCompositionAfterTheTextAndACaretWhileFocused) {
     EXPECT_GT(caret, 15) << "a caret after the last character";
 }
 
+// A name in fit mode stays inside its box, shrunk or cut, and is still drawn; the same text
+// without fit runs past it.
+TEST(FitText, ANameStaysInsideItsBox) {
+    if (!cjkFont()) GTEST_SKIP() << kMissingFontHelp;
+    const Color white{0xF5, 0xF7, 0xFA};
+    for (const char* name : {"姓名:   Lumen_Drift.047", "姓名:   LilSeirvroun", "星辰大海无敌超级电子竞技战队"}) {
+        SCOPED_TRACE(name);
+        for (bool fit : {false, true}) {
+            auto stage = makeStage();
+            auto field = std::make_shared<TextField>();
+            field->x = 100, field->y = 100, field->width = 144, field->height = 28;
+            field->text = name;
+            field->style.size = 18;
+            field->style.wrap = false;
+            field->style.fit = fit;
+            stage->addChild(field);
+            SoftwareCanvas canvas(1280, 720);
+            canvas.render(*stage, false);
+            const int inside = countNear(canvas, {100, 100, 144, 28}, white, 80);
+            const int past = countNear(canvas, {245, 95, 400, 40}, white, 80);
+            EXPECT_GT(inside, 60);
+            if (fit)
+                EXPECT_EQ(past, 0) << "nothing past the box";
+            else
+                EXPECT_GT(past, 0) << "the plain text overflows: the case is a real one";
+        }
+    }
+}
+
 TEST(Letterbox, BarsAreBlackAndTheSceneStaysInsideTheStage) {
     auto stage = makeStage();
     auto clip = std::make_shared<Clip>();

@@ -52,6 +52,23 @@ INSTANTIATE_TEST_SUITE_P(
                  true,
                  {"一二三", "四五六", "七"}},
         WrapCase{"a line may be filled exactly", "一二三", 30, true, {"一二三"}},
+        WrapCase{"a number keeps its unit", "转会费30万元", 50, true, {"转会费", "30万元"}},
+        WrapCase{"a percentage keeps its sign", "成功率为100%", 50, true, {"成功率为", "100%"}},
+        WrapCase{"a hero name stays whole",
+                 "镜湖舞者,沙漏旅人,焰尾灵狐",
+                 100,
+                 true,
+                 {"镜湖舞者,沙漏旅人,", "焰尾灵狐"}},
+        WrapCase{"a Latin handle with signs stays whole",
+                 "队员Lumen_Drift.047加入",
+                 80,
+                 true,
+                 {"队员", "Lumen_Drift.047", "加入"}},
+        WrapCase{"a long Chinese run still breaks anywhere",
+                 "现在进入队员选购阶段",
+                 45,
+                 true,
+                 {"现在进入", "队员选购", "阶段"}},
         WrapCase{"a blank at the break is dropped", "ab cd ef", 25, true, {"ab cd", "ef"}},
         WrapCase{"a Latin word moves down whole", "hello world", 40, true, {"hello", "world"}},
         WrapCase{"a Latin word after Chinese moves down", "中文abc", 30, true, {"中文", "abc"}},
@@ -79,6 +96,31 @@ INSTANTIATE_TEST_SUITE_P(
                  {"a\xFF"
                   "b"}}),
     [](const ::testing::TestParamInfo<WrapCase>& i) { return testing::testName(i.param.name); });
+
+// Fit mode at size 20 (widths from fixedAdvance): shrink in half steps, never below 15 nor
+// above its own size, then cut with an ellipsis that still fits.
+TEST(FitLine, ShrinksThenEndsInAnEllipsis) {
+    struct Case {
+        const char* text;
+        double size, width;
+        FittedLine want;
+    };
+    const Case cases[] = {
+        {"abcd", 20, 40, {20, "abcd"}},
+        {"abcdefgh", 20, 32, {16, "abcdefgh"}},
+        {"abcdefghijklmnop", 20, 40, {15, "abcdefghi…"}},
+        {"一二三四五六七八九十", 20, 60, {15, "一二三四五六七…"}},
+        {"abcdefgh ijklmnop", 20, 40, {15, "abcdefgh…"}},
+        {"abcdefghijklmnop", 12, 40, {12, "abcdefg…"}},
+        {"", 20, 0, {20, ""}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        FittedLine got = fitLine(c.text, c.size, c.width, fixedAdvance);
+        EXPECT_EQ(got.size, c.want.size);
+        EXPECT_EQ(got.text, c.want.text);
+    }
+}
 
 TEST(CjkFont, IsFoundAndHasChineseGlyphs) {
     const auto& font = cjkFont();

@@ -150,6 +150,27 @@ TEST_F(LineupTest, ShowingModeStandsThePlayersByPositionWithTheirOwnBadges) {
     EXPECT_FALSE(sheetShown()) << "showing mode takes no taps on the cards";
 }
 
+// A trained player in showing mode: the card shows the position's view as the line-up always
+// did, while it carries the record's own (trained) values, which the match plays.
+TEST_F(LineupTest, ShowingModeCarriesATrainedRecordsOwnValues) {
+    saveCareer({1, 2, 3, 4, 5}, kBronze);
+    Value squad = index::kksa->get("heroarr");
+    Value trained = squad.at(2);
+    trained.set("wz1", trained.get("wz1").num() + 9);
+    trained.set("js", trained.get("js").num() + 4);
+    index::kksa->set("zrArr", zrArrOf({3, 1, 2, 4, 5}));
+    index::kksa->flush();
+    restart();
+    openScreen();
+    ASSERT_FALSE(screen->settingMode());
+    const RosterRow& row = *rosterRow(3);
+    EXPECT_EQ(card(1).xmtext->text, "姓名:   " + handle(3));
+    EXPECT_EQ(card(1).zhtext->text, "1号位:   " + std::to_string(row.attrs[5])) << "the view";
+    EXPECT_EQ(card(1).wz1, row.attrs[5] + 9) << "the record's own value on the card";
+    EXPECT_EQ(card(1).js, row.attrs[10] + 4);
+    EXPECT_EQ(card(1).IDa, 3);
+}
+
 TEST_F(LineupTest, AHandleOfNoCurrentPlayerAndAShortLineupLeaveCardsUnfilled) {
     saveCareer({1, 2, 3, 4, 5}, kBronze);
     // A sold player at position 1, and a line-up cut short after three picks.

@@ -11,6 +11,7 @@
 #include "squad/rankup.h"
 #include "squad/strip.h"
 #include "squad_support.h"
+#include "support/art_check.h"
 
 namespace wexo {
 namespace {
@@ -60,6 +61,25 @@ class MarketTest : public testing::SquadStory {
     bool sheetShown() const { return d.visible("ZHUI.XUANS"); }
     bool actionShown() const { return d.visible("ZHUI.XUANS.anngm"); }
     HEC* rankCard() const { return d.get<HEC>("ZHUI.HEC"); }
+    // The rank-up result as the player sees it: its words, in a panel across the middle of the
+    // stage, over the sliding cards.
+    void expectResult(const std::string& words) {
+        HEC* card = rankCard();
+        ASSERT_TRUE(card && card->result && card->result->shownOnStage());
+        auto texts = testing::shownTexts(*card->result);
+        ASSERT_EQ(texts.size(), 1u);
+        EXPECT_EQ(texts[0].text, words);
+        auto local = card->result->localBounds();
+        ASSERT_TRUE(local.has_value());
+        Point a = card->result->localToGlobal({local->x, local->y});
+        Point b = card->result->localToGlobal({local->x + local->w, local->y + local->h});
+        EXPECT_NEAR((a.x + b.x) / 2, 640, 1) << "centred";
+        EXPECT_GT(b.x - a.x, 300) << "a panel, not an icon";
+        EXPECT_GT(a.y, 200);
+        EXPECT_LT(b.y, 560);
+        const DisplayObject* hit = d.stage().hitTest((a.x + b.x) / 2, (a.y + b.y) / 2);
+        EXPECT_TRUE(hit && card->result->contains(hit)) << "nothing lies over it";
+    }
 
     void openOwn(int slot) {
         d.tap("ZHUI.A" + std::to_string(slot));
@@ -194,12 +214,14 @@ TEST_F(MarketTest, BronzeRankUpSucceedsAndIsSavedAcrossARestart) {
     EXPECT_FALSE(rankCard()->ggb->a1().visible);
 
     rng().script({0.99});  // the bronze draw is 1 whatever it reads
+    const auto commits = index::kksa->commits();
     d.tap("ZHUI.HEC.GGB.a2");
+    EXPECT_EQ(index::kksa->commits(), commits + 1) << "records and ranks in one flush";
     HEC& card = *rankCard();
     EXPECT_EQ(card.ramzb, 1);
     EXPECT_EQ(card.gs, 1);
     ASSERT_NE(card.result, nullptr);
-    EXPECT_EQ(card.result->symbolName(), "SJJT");
+    expectResult("升级成功！");
     EXPECT_TRUE(d.visible("ZHUI.HEC.an")) << "the result shows while the cards slide";
     EXPECT_EQ(card.A1->x, HEC::kLeftX);
     EXPECT_EQ(card.A1->zhtext->text, "转会费:   " + formatNumber(fee) + "万元") << "as before";
@@ -251,7 +273,7 @@ TEST_F(MarketTest, AFailedDrawKeepsTheRankAndTheFeeStaysSpent) {
     playRankUp({0.5});  // draws 2 of 1..2
     HEC& card = *rankCard();
     EXPECT_EQ(card.ramzb, 2);
-    EXPECT_EQ(card.result->symbolName(), "JJJT");
+    expectResult("升级失败");
     EXPECT_EQ(index::herodjArr.at(0).str(), "白银");
     EXPECT_EQ(record(1), before) << "the record is untouched";
     EXPECT_EQ(index::zhiji, subtractTenths(10, fee));
@@ -282,7 +304,7 @@ TEST_F(MarketTest, TheLadderDrawsByRankAndDiamondAlwaysFails) {
         EXPECT_EQ(d.text("ZHUI.XUANS.anngm.wz"), std::string("升级") + c.rank);
         playRankUp({c.draw});
         HEC& card = *rankCard();
-        EXPECT_EQ(card.result->symbolName(), c.success ? "SJJT" : "JJJT");
+        expectResult(c.success ? "升级成功！" : "升级失败");
         EXPECT_EQ(index::herodjArr.at(0).str(), c.after);
         EXPECT_EQ(record(1).get("wz1").toInt(), before.get("wz1").toInt() + c.gain);
         EXPECT_EQ(index::zhiji, subtractTenths(50, before.get("zhf").num())) << "charged";
@@ -434,6 +456,37 @@ TEST_F(MarketTest, BuyingBackTheCardJustSoldLeavesThePoolUnchanged) {
     EXPECT_EQ(cardsOfSquad(), (std::vector<int>{1, 2, 4, 5, 3}));
 }
 
+// A double tap on "购买": the second tap lands on the success message's "确定", which has just
+// opened under the finger, and must not close the market before the message is read.
+// An open sheet never hides the close button: in rank-up mode it still closes the market.
+TEST_F(MarketTest, TheCloseButtonStaysAboveAnOpenSheet) {
+    saveBoughtCareer(kBronze, 10, 1);
+    openMarket(1);
+    openOwn(2);
+    DisplayObject* took = d.tap("ZHUI.clo");
+    EXPECT_TRUE(took && market->clo->contains(took));
+    EXPECT_EQ(market->parent(), nullptr) << "closed from over the sheet";
+}
+
+TEST_F(MarketTest, ADoubleTapOnBuyLeavesTheSuccessMessageUp) {
+    saveBoughtCareer(kBronze, 0, 0);
+    openMarket(2);
+    sell(3);
+    openGridCard(3);
+    const Point at = market->anngm->localToGlobal({84, 28});
+    const auto commits = index::kksa->commits();
+    d.tapAt(at.x, at.y);
+    EXPECT_EQ(index::kksa->commits(), commits + 1) << "the whole trade in one flush";
+    d.frames(3);
+    DisplayObject* second = d.tapAt(at.x, at.y);
+    ASSERT_TRUE(second && market->ggb->a2().contains(second)) << "lands on 确定";
+    EXPECT_TRUE(popupShown());
+    EXPECT_NE(market->parent(), nullptr);
+    d.advance(0.3);
+    d.tapAt(at.x, at.y);
+    EXPECT_EQ(market->parent(), nullptr) << "a later tap closes it";
+}
+
 TEST_F(MarketTest, KeptPlayersOfferNoPurchaseAndARefusalAnswersOncePerOpening) {
     saveBoughtCareer(kBronze, 0, 0);
     openMarket(2);
@@ -523,7 +576,7 @@ TEST_F(MarketTest, AShortRankListIsNeverReadOrWrittenPastItsEnd) {
     EXPECT_EQ(d.text("ZHUI.XUANS.anngm.wz"), "升级") << "no rank to name";
     Value before = record(4).deepCopy();
     playRankUp({0.0});
-    EXPECT_EQ(rankCard()->result->symbolName(), "JJJT") << "no rank draws nothing";
+    expectResult("升级失败");  // no rank draws nothing
     EXPECT_EQ(index::herodjArr.size(), 2u);
     EXPECT_EQ(record(4), before);
     d.tap("ZHUI.HEC.an");

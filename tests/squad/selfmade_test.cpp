@@ -92,6 +92,22 @@ TEST_F(SelfMadeTest, NameEntryAndItsPopup) {
     EXPECT_EQ(z->xuans->text("a1").text, std::to_string(z->attr[1])) << "the number rolls on the sheet";
 }
 
+// A grade shows only once its number has stopped: a rolling attribute has no mark yet.
+TEST_F(SelfMadeTest, MarksAppearAsTheirNumbersStop) {
+    enterName("阿杰");
+    auto markShown = [&](int k) {
+        const char letter = k <= 10 ? 'a' : k <= 20 ? 'b' : 'c';
+        return z->xuans->child<Clip>(std::string(2, letter) + std::to_string((k - 1) % 10 + 1))
+            ->shownOnStage();
+    };
+    for (int k = 1; k <= 30; ++k) EXPECT_FALSE(markShown(k)) << k;
+    stopAt(70);
+    stopAt(40);
+    EXPECT_TRUE(markShown(1));
+    EXPECT_TRUE(markShown(2));
+    for (int k = 3; k <= 30; ++k) EXPECT_FALSE(markShown(k)) << k;
+}
+
 TEST_F(SelfMadeTest, GradesAtTheBoundariesAndOnlyLabelledAttributesCount) {
     enterName("阿杰");
     std::array<int, 31> v{};

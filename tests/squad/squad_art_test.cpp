@@ -43,6 +43,8 @@ TEST_F(SquadArtTest, SymbolsHoldTheNamesTheirClassesBind) {
         {"HEC", {}},
         {"SJJT", {}},
         {"JJJT", {}},
+        {"HEC_SJJT", {}},
+        {"HEC_JJJT", {}},
         {"fhan", {}},
     };
     for (const Binding& b : bindings) {

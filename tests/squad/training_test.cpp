@@ -302,14 +302,21 @@ TEST_F(TrainingTest, ApplyingTheCardChangesOnePlayerAndIsSaved) {
     EXPECT_EQ(d.text("XLZR.nxuan.anngb.wz"), "关闭");
     EXPECT_TRUE(d.visible("XLZR.nxuan.anngm"));
     EXPECT_GT(x->anngb->y, x->anngm->y);
+    // The card's attributes show its arrows, the others their grades as the legend gives them.
     for (int e = 1; e <= 30; ++e) {
-        const int expected = e >= 3 && e <= 5 ? 4 : e == 6 ? 5 : 3;
-        EXPECT_EQ(x->nxuan->mark(x->entry(e)).currentFrame(), expected) << e;
+        const int n = x->entry(e);
+        const int expected = e >= 3 && e <= 5   ? 4
+                             : e == 6           ? 5
+                                                : static_cast<int>(gradeOf(attribute(before, n)));
+        EXPECT_EQ(x->nxuan->mark(n).currentFrame(), expected) << e;
     }
     EXPECT_EQ(x->nxuan->d1->text, before.get("namea").str());
     EXPECT_EQ(x->nxuan->attrText(x->entry(3)).text, std::to_string(attribute(before, x->entry(3))));
 
+    const auto commits = index::kksa->commits();
     d.tap("XLZR.nxuan.anngm");
+    EXPECT_EQ(index::kksa->commits(), commits + 1) << "the player and the week in one flush";
+    EXPECT_EQ(index::kksa->get("dqz"), Value(week + 1));
     EXPECT_FALSE(sheetOpen());
     const Value after = index::heroArr.at(2);
     EXPECT_FALSE(after.same(oldRecord)) << "a fresh record takes the slot";
@@ -334,6 +341,7 @@ TEST_F(TrainingTest, ApplyingTheCardChangesOnePlayerAndIsSaved) {
     EXPECT_EQ(saved, index::heroArr);
 
     pressMessage();
+    EXPECT_EQ(index::kksa->commits(), commits + 1) << "nothing left to write at the end";
     EXPECT_EQ(x->parent(), nullptr);
     EXPECT_EQ(index::dqz, week + 1);
     EXPECT_EQ(GAME::newxs, 1);
@@ -343,6 +351,27 @@ TEST_F(TrainingTest, ApplyingTheCardChangesOnePlayerAndIsSaved) {
     EXPECT_EQ(index::dqz, week + 1);
     ASSERT_EQ(index::heroArr.size(), 5u);
     EXPECT_EQ(index::heroArr.at(2), after);
+}
+
+// A quit between the applied card and its result's button: the next run finds the trained
+// player and the following week (or the new season), never the same week to train again.
+TEST_F(TrainingTest, AQuitBeforeTheResultFindsTheWeekAlreadyTrained) {
+    for (int week : {7, 52}) {
+        SCOPED_TRACE(week);
+        index::dqz = week;
+        index::putAndSave("dqz", week);
+        index::sj = 2;
+        index::putAndSave("sj", 2);
+        open();
+        tapCard(1);
+        d.tap("XLZR.nxuan.anngm");
+        const Value trained = index::heroArr.at(0).deepCopy();
+        d.restart();
+        EXPECT_EQ(index::heroArr.at(0), trained);
+        EXPECT_EQ(index::dqz, week == 52 ? 1 : week + 1);
+        EXPECT_EQ(index::sj, week == 52 ? 0 : 2);
+        d.advance(5);
+    }
 }
 
 TEST_F(TrainingTest, ClosingTheSheetAppliesNothingAndAnEarlyCardRaisesOne) {

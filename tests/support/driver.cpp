@@ -89,6 +89,12 @@ DisplayObject* Driver::tap(std::string_view path) {
         return nullptr;
     }
     Point g = headless::centreOf(*obj);
+    // Frame by frame, as the clock moves in frames; a few seconds at most.
+    for (int i = 0; i < 300 && m_options.settle; ++i) {
+        const DisplayObject* target = m_stage->hitTest(g.x, g.y);
+        if (!target || m_options.settle(*target) <= 0) break;
+        frames(1);
+    }
     return tapAt(g.x, g.y);
 }
 

@@ -42,6 +42,9 @@ class Driver {
         // Builds the root screen (added to the stage by the driver).
         std::function<DisplayPtr()> makeRoot;
         std::uint64_t seed = 1;
+        // How long a reader waits before a tap on this object can take effect (a popup's
+        // buttons ignore taps at first); tap(path) waits that long, tapAt never does.
+        std::function<double(const DisplayObject&)> settle;
     };
 
     explicit Driver(Options options);
@@ -62,7 +65,8 @@ class Driver {
     T* get(std::string_view path) const {
         return dynamic_cast<T*>(find(path));
     }
-    // Taps the middle of the object; returns what took the touch (null: nothing).
+    // Taps the middle of the object, once what lies there takes taps; returns what took the
+    // touch (null: nothing).
     DisplayObject* tap(std::string_view path);
     DisplayObject* tapAt(double x, double y);
     // Taps the field to focus it and types the text as committed text input.

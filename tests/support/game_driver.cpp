@@ -2,7 +2,9 @@
 #include "support/game_driver.h"
 
 #include "career/index.h"
+#include "career/widgets.h"
 #include "game_init.h"
+#include "headless/pilot.h"
 #include "players/player_fields.h"
 #include "players/roster.h"
 
@@ -15,6 +17,7 @@ Driver::Options gameOptions(std::uint64_t seed) {
     o.classLoad = [](const std::filesystem::path& folder) { classLoad(folder); };
     o.makeRoot = [] { return makeRootScreen(); };
     o.seed = seed;
+    o.settle = headless::tapGuardLeft;
     return o;
 }
 }  // namespace
