@@ -6,6 +6,7 @@
 #include "career/index.h"
 #include "career/leaderboard.h"
 #include "career/standings.h"
+#include "online/lobby.h"
 #include "platform/services.h"
 #include "platform/settings.h"
 #include "squad/lineup.h"
@@ -270,7 +271,7 @@ void GAME::webFun() {
         refuse(kLineupRefusal);
         return;
     }
-    // The online lobby `WEBGAME` is added to the hub here.
+    addChild(std::make_shared<WEBGAME>());
 }
 
 void GAME::addPlayerStrip() {
