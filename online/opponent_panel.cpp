@@ -66,7 +66,8 @@ void DSZR::creat() {
 void DSZR::arrFun(int k) {
     nxuan->x = 0;
     nxuan->y = 0;
-    nxuan->openOn(*this);
+    // On top of the whole lobby: the "开始PK" buttons lie above the panels.
+    nxuan->openOn(parent() ? *parent() : *this);
     GEIZIz(*nxuan, toRecord(wlds(k)));
     nxuan->placeButtons(anngb);
 }

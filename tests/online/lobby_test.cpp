@@ -210,7 +210,8 @@ TEST_F(ScriptedLobby, APickReadsTheRowOverTheLobbysConnectionAndShowsItsTeam) {
     ASSERT_TRUE(panel.nxuan->shownOnStage());
     EXPECT_EQ(panel.nxuan->namea, DSZR::wlds(3).namea);
     EXPECT_EQ(label(*panel.anngb), "关闭");
-    d.tap("GAME.WEBGAME.DSZR.XUANS.anngb");
+    EXPECT_EQ(l->children().back(), panel.nxuan) << "over the buttons too";
+    d.tap("GAME.WEBGAME.XUANS.anngb");
     EXPECT_FALSE(panel.nxuan->shownOnStage());
 
     // The button, and the online match that is not there yet: it opens nothing.
