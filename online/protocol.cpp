@@ -4,10 +4,10 @@
 #include <algorithm>
 #include <cmath>
 
-#include "players/roster.h"
 #include "platform/runtime.h"
 #include "platform/settings.h"
 #include "platform/user_settings.h"
+#include "players/roster.h"
 
 namespace wexo::online {
 
@@ -21,11 +21,17 @@ constexpr double kMaxCount = 2'000'000'000;  // + 1 still fits an int
 constexpr std::size_t kMaxIdBytes = 256;
 }  // namespace
 
-bool isMessageCode(int code) { return code >= 1 && code <= 3; }
+bool isMessageCode(int code) {
+    return code >= 1 && code <= 3;
+}
 
-std::string_view beatenMessage(int code) { return isMessageCode(code) ? kBeaten[code - 1] : ""; }
+std::string_view beatenMessage(int code) {
+    return isMessageCode(code) ? kBeaten[code - 1] : "";
+}
 
-std::string_view winnerMessage(int code) { return isMessageCode(code) ? kWinner[code - 1] : ""; }
+std::string_view winnerMessage(int code) {
+    return isMessageCode(code) ? kWinner[code - 1] : "";
+}
 
 std::string beatenText(std::string_view winnerId, int code) {
     return std::string(kBeatenPrefix) + std::string(winnerId) + std::string(beatenMessage(code));
@@ -90,8 +96,7 @@ bool readCount(const Value& v, int& out, std::string* why) {
 
 bool readCard(const Value& v, int& out, std::string* why) {
     const double d = v.num();
-    if (!v.isNumber() || d != std::floor(d) || d < 1 || d > 1000 ||
-        !rosterRow(static_cast<int>(d)))
+    if (!v.isNumber() || d != std::floor(d) || d < 1 || d > 1000 || !rosterRow(static_cast<int>(d)))
         return fail(why, "not a card number of the roster: " + v.toString());
     out = static_cast<int>(d);
     return true;
@@ -168,42 +173,48 @@ remoting::Connection& OnlineService::open(std::string_view path) {
 }
 
 void OnlineService::getData(std::function<void(std::vector<ListedTeam>)> onRows, FaultFn onFault) {
-    open(kLobbyPath).call(
-        method("getData"),
-        [onRows, onFault](const Value& answer) {
-            std::string why;
-            if (auto rows = readListing(answer, &why)) {
-                if (onRows) onRows(std::move(*rows));
-            } else if (onFault) {
-                onFault(badAnswer(why));
-            }
-        },
-        onFault, std::vector<Value>{});
+    open(kLobbyPath)
+        .call(
+            method("getData"),
+            [onRows, onFault](const Value& answer) {
+                std::string why;
+                if (auto rows = readListing(answer, &why)) {
+                    if (onRows) onRows(std::move(*rows));
+                } else if (onFault) {
+                    onFault(badAnswer(why));
+                }
+            },
+            onFault, std::vector<Value>{});
 }
 
-void OnlineService::creatphp(const std::string& id, const std::array<int, 5>& cards,
-                             DoneFn onDone, FaultFn onFault) {
+void OnlineService::creatphp(const std::string& id, const std::array<int, 5>& cards, DoneFn onDone,
+                             FaultFn onFault) {
     std::vector<Value> args{Value(id)};
     for (int c : cards) args.emplace_back(c);
-    open(kLobbyPath).call(
-        method("creatphp"), [onDone](const Value&) { if (onDone) onDone(); }, onFault,
-        std::move(args));
+    open(kLobbyPath)
+        .call(
+            method("creatphp"),
+            [onDone](const Value&) {
+                if (onDone) onDone();
+            },
+            onFault, std::move(args));
 }
 
 void OnlineService::readly(const std::string& id,
                            std::function<void(std::optional<LastWinner>)> onResult,
                            FaultFn onFault) {
-    open(kLobbyPath).call(
-        method("readly"),
-        [onResult, onFault](const Value& answer) {
-            std::string why;
-            if (auto w = readLastWinner(answer, &why)) {
-                if (onResult) onResult(std::move(*w));
-            } else if (onFault) {
-                onFault(badAnswer(why));
-            }
-        },
-        onFault, std::vector<Value>{Value(id)});
+    open(kLobbyPath)
+        .call(
+            method("readly"),
+            [onResult, onFault](const Value& answer) {
+                std::string why;
+                if (auto w = readLastWinner(answer, &why)) {
+                    if (onResult) onResult(std::move(*w));
+                } else if (onFault) {
+                    onFault(badAnswer(why));
+                }
+            },
+            onFault, std::vector<Value>{Value(id)});
 }
 
 void OnlineService::read(const std::string& id, Via via,
@@ -226,14 +237,20 @@ void OnlineService::read(const std::string& id, Via via,
 void OnlineService::upload(std::string_view name, std::vector<Value> args, DoneFn onDone,
                            FaultFn onFault) {
     // An upload's connection is its own: it is not the lobby's current one.
-    remoting::Connection(gateway(kUploadPath), m_options).call(
-        method(name), [onDone](const Value&) { if (onDone) onDone(); }, onFault, std::move(args));
+    remoting::Connection(gateway(kUploadPath), m_options)
+        .call(
+            method(name),
+            [onDone](const Value&) {
+                if (onDone) onDone();
+            },
+            onFault, std::move(args));
 }
 
 namespace {
 std::vector<Value> winArgs(const WinUpload& u) {
-    return {Value(u.userId),     Value(u.userWins + 1), Value(u.opponentId),
-            Value(u.opponentLosses + 1), Value(u.code), Value(u.userId)};
+    return {Value(u.userId),     Value(u.userWins + 1),
+            Value(u.opponentId), Value(u.opponentLosses + 1),
+            Value(u.code),       Value(u.userId)};
 }
 }  // namespace
 
@@ -254,10 +271,10 @@ void OnlineService::uploadWin(const WinUpload& u, std::string_view lastWinnerId,
 }
 
 void OnlineService::writeloss(const LossUpload& u, DoneFn onDone, FaultFn onFault) {
-    upload("writeloss",
-           {Value(u.opponentId), Value(u.opponentWins + 1), Value(u.userId),
-            Value(u.userLosses + 1)},
-           std::move(onDone), std::move(onFault));
+    upload(
+        "writeloss",
+        {Value(u.opponentId), Value(u.opponentWins + 1), Value(u.userId), Value(u.userLosses + 1)},
+        std::move(onDone), std::move(onFault));
 }
 
 }  // namespace wexo::online

@@ -80,7 +80,8 @@ struct LossUpload {
 std::optional<std::vector<ListedTeam>> readListing(const Value& answer, std::string* why = nullptr);
 std::optional<std::optional<LastWinner>> readLastWinner(const Value& answer,
                                                         std::string* why = nullptr);
-std::optional<std::optional<Opponent>> readOpponent(const Value& answer, std::string* why = nullptr);
+std::optional<std::optional<Opponent>> readOpponent(const Value& answer,
+                                                    std::string* why = nullptr);
 
 using remoting::Fault;
 using FaultFn = std::function<void(const Fault&)>;
@@ -91,22 +92,25 @@ using DoneFn = std::function<void()>;
 enum class Via { CurrentConnection, NewConnection };
 
 // The service as the lobby and the online match call it. Every call but a pick's `read`
-// opens a new connection; the lobby's calls make theirs the current one, uploads do not. Callbacks run on the frame loop, also after the caller is gone:
-// guard what they touch. An answer of the wrong shape ends in onFault.
+// opens a new connection; the lobby's calls make theirs the current one, uploads do not. Callbacks
+// run on the frame loop, also after the caller is gone: guard what they touch. An answer of the
+// wrong shape ends in onFault.
 class OnlineService {
-public:
+  public:
     // `server` is host[:port]; by default the user's setting.
     explicit OnlineService(std::string server = {}, remoting::Options options = {});
 
-    std::string gateway(std::string_view path) const { return "http://" + m_server + std::string(path); }
+    std::string gateway(std::string_view path) const {
+        return "http://" + m_server + std::string(path);
+    }
 
     void getData(std::function<void(std::vector<ListedTeam>)> onRows, FaultFn onFault);
     void creatphp(const std::string& id, const std::array<int, 5>& cards, DoneFn onDone,
                   FaultFn onFault);
     void readly(const std::string& id, std::function<void(std::optional<LastWinner>)> onResult,
                 FaultFn onFault);
-    void read(const std::string& id, Via via,
-              std::function<void(std::optional<Opponent>)> onResult, FaultFn onFault);
+    void read(const std::string& id, Via via, std::function<void(std::optional<Opponent>)> onResult,
+              FaultFn onFault);
 
     void writewin(const WinUpload& u, DoneFn onDone, FaultFn onFault);
     void writewinfc(const WinUpload& u, DoneFn onDone, FaultFn onFault);
@@ -119,7 +123,7 @@ public:
     // The lobby's current connection: the one its last lobby call opened.
     const std::optional<remoting::Connection>& connection() const { return m_connection; }
 
-private:
+  private:
     remoting::Connection& open(std::string_view path);
     void upload(std::string_view method, std::vector<Value> args, DoneFn onDone, FaultFn onFault);
 

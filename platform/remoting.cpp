@@ -52,7 +52,8 @@ std::variant<Value, Fault> decodeReply(std::span<const std::uint8_t> body,
         if (m.target == onResult) return m.body;
         if (m.target == onStatus) return gatewayFault(m.body);
     }
-    return makeFault(faults::kMalformed, "the reply holds no answer to " + std::string(responseUri));
+    return makeFault(faults::kMalformed,
+                     "the reply holds no answer to " + std::string(responseUri));
 }
 
 namespace {
@@ -103,7 +104,7 @@ std::int64_t micros(double seconds) {
 
 // The transfers of one runtime. Answers wait for the frame loop, which delivers them.
 class Engine final : public FrameService {
-public:
+  public:
     Engine() {
         globalInit();
         m_multi = curl_multi_init();
@@ -120,7 +121,8 @@ public:
         t->deadline = Runtime::current().nowMicros() + micros(t->options.timeoutSeconds);
         t->easy = m_multi ? curl_easy_init() : nullptr;
         if (!t->easy || !configure(*t) || curl_multi_add_handle(m_multi, t->easy) != CURLM_OK) {
-            m_early.emplace_back(std::move(t), makeFault(faults::kNetwork, "cannot start the call"));
+            m_early.emplace_back(std::move(t),
+                                 makeFault(faults::kNetwork, "cannot start the call"));
             return;
         }
         m_active.push_back(std::move(t));
@@ -179,7 +181,7 @@ public:
         curl_multi_poll(m_multi, nullptr, 0, std::max(0, maxMs), nullptr);
     }
 
-private:
+  private:
     static bool configure(Transfer& t) {
         CURL* e = t.easy;
         t.headers = curl_slist_append(nullptr, "Content-Type: application/x-amf");
@@ -217,8 +219,7 @@ private:
         }
         long status = 0;
         curl_easy_getinfo(t.easy, CURLINFO_RESPONSE_CODE, &status);
-        if (status != 200)
-            return makeFault(faults::kHttp, "HTTP status " + std::to_string(status));
+        if (status != 200) return makeFault(faults::kHttp, "HTTP status " + std::to_string(status));
         return decodeReply(t.reply, t.responseUri, t.options);
     }
 
@@ -242,8 +243,12 @@ void Connection::call(std::string_view target, ResultFn onResult, FaultFn onFaul
     Runtime::current().frameService<Engine>().start(std::move(t));
 }
 
-std::size_t callsInFlight() { return Runtime::current().frameService<Engine>().inFlight(); }
+std::size_t callsInFlight() {
+    return Runtime::current().frameService<Engine>().inFlight();
+}
 
-void waitForNetwork(int maxMs) { Runtime::current().frameService<Engine>().wait(maxMs); }
+void waitForNetwork(int maxMs) {
+    Runtime::current().frameService<Engine>().wait(maxMs);
+}
 
 }  // namespace wexo::remoting

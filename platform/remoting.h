@@ -37,7 +37,7 @@ using ResultFn = std::function<void(const Value&)>;
 using FaultFn = std::function<void(const Fault&)>;
 
 struct Options {
-    double timeoutSeconds = 20;          // on the runtime's clock
+    double timeoutSeconds = 20;  // on the runtime's clock
     std::size_t maxReplyBytes = 1u << 20;
     amf0::Limits limits{.maxDepth = 32,
                         .maxElements = 1u << 16,
@@ -63,22 +63,21 @@ std::variant<Value, Fault> decodeReply(std::span<const std::uint8_t> body,
 // loop, one at a time, in the order the answers arrive; every call ends in exactly one of
 // them. HTTP connections are not kept for reuse.
 class Connection {
-public:
+  public:
     explicit Connection(std::string gatewayUrl, Options options = {});
 
     const std::string& url() const { return m_state->url; }
     // How many calls this connection has made.
     int callCount() const { return m_state->calls; }
 
-    void call(std::string_view target, ResultFn onResult, FaultFn onFault,
-              std::vector<Value> args);
+    void call(std::string_view target, ResultFn onResult, FaultFn onFault, std::vector<Value> args);
     template <class... Args>
     void call(std::string_view target, ResultFn onResult, FaultFn onFault, Args&&... args) {
         call(target, std::move(onResult), std::move(onFault),
              std::vector<Value>{Value(std::forward<Args>(args))...});
     }
 
-private:
+  private:
     struct State {
         std::string url;
         Options options;
@@ -86,6 +85,16 @@ private:
     };
     std::shared_ptr<State> m_state;
 };
+
+// Wraps a callback so that it runs only while `owner` (a display object, or anything with
+// weak_from_this) lives, and keeps the owner alive while it runs. For the part of an answer
+// that belongs to a screen; work that must happen anyway (saving an ID) goes outside it.
+template <class Owner, class Fn>
+auto whileAlive(Owner& owner, Fn fn) {
+    return [weak = owner.weak_from_this(), fn = std::move(fn)](auto&&... args) {
+        if (auto keep = weak.lock()) fn(std::forward<decltype(args)>(args)...);
+    };
+}
 
 // Calls of the current runtime that have not yet run their callback.
 std::size_t callsInFlight();

@@ -19,13 +19,13 @@ std::string UserSettings::defaultServer() {
 namespace {
 
 bool hostNameChar(char c) {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
-           c == '-' || c == '.';
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' ||
+           c == '.';
 }
 
 bool ipv6Char(char c) {
-    return (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F') || (c >= '0' && c <= '9') ||
-           c == ':' || c == '.';
+    return (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F') || (c >= '0' && c <= '9') || c == ':' ||
+           c == '.';
 }
 
 }  // namespace
@@ -104,8 +104,12 @@ UserSettings& current() {
 }
 }  // namespace
 
-const UserSettings& userSettings() { return current(); }
+const UserSettings& userSettings() {
+    return current();
+}
 
-void setUserSettings(UserSettings settings) { current() = std::move(settings); }
+void setUserSettings(UserSettings settings) {
+    current() = std::move(settings);
+}
 
 }  // namespace wexo

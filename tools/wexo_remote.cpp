@@ -20,7 +20,8 @@ using nlohmann::json;
 
 namespace {
 
-constexpr const char* kUsage = R"(usage: wexo_remote [--server HOST[:PORT]] [--path PATH] [--timeout S] METHOD [ARGS...]
+constexpr const char* kUsage =
+    R"(usage: wexo_remote [--server HOST[:PORT]] [--path PATH] [--timeout S] METHOD [ARGS...]
 
 Calls METHOD of the "wexo2" service (or SERVICE.METHOD as given) and prints the answer as
 {"result": ...} or the fault as {"fault": {...}}. Each ARG is read as JSON when it is JSON
@@ -36,15 +37,18 @@ Exit status: 0 answer, 1 fault, 2 bad command line.
 json toJson(const Value& v) {
     switch (v.kind()) {
         case Value::Kind::Undefined:
-        case Value::Kind::Null: return nullptr;
-        case Value::Kind::Bool: return v.asBool();
+        case Value::Kind::Null:
+            return nullptr;
+        case Value::Kind::Bool:
+            return v.asBool();
         case Value::Kind::Number: {
             const double d = v.num();
             if (!std::isfinite(d)) return v.toString();
             if (d == std::floor(d) && std::fabs(d) < 9e15) return static_cast<long long>(d);
             return d;
         }
-        case Value::Kind::String: return v.str();
+        case Value::Kind::String:
+            return v.str();
         case Value::Kind::List: {
             json out = json::array();
             for (std::size_t i = 0; i < v.size(); ++i) out.push_back(toJson(v.at(i)));
@@ -145,9 +149,13 @@ int main(int argc, char** argv) {
     json out;
     int status = 1;
     connection.call(
-        method, [&](const Value& v) { out = {{"result", toJson(v)}}, status = 0; },
+        method,
+        [&](const Value& v) {
+            out = {{"result", toJson(v)}}, status = 0;
+        },
         [&](const remoting::Fault& f) {
-            out = {{"fault", {{"code", f.code}, {"message", f.message}, {"detail", toJson(f.detail)}}}};
+            out = {{"fault",
+                    {{"code", f.code}, {"message", f.message}, {"detail", toJson(f.detail)}}}};
         },
         std::move(args));
 
@@ -156,7 +164,8 @@ int main(int argc, char** argv) {
     const auto frame = std::chrono::microseconds(1'000'000 / settings::kFramesPerSecond);
     auto next = Clock::now() + frame;
     while (remoting::callsInFlight() > 0) {
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(next - Clock::now());
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(next - Clock::now());
         if (left.count() > 0) remoting::waitForNetwork(static_cast<int>(left.count()));
         if (Clock::now() < next) continue;
         next += frame;

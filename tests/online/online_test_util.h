@@ -18,7 +18,9 @@
 
 namespace wexo::testing {
 
-inline Value list(std::vector<Value> items) { return Value::list(std::move(items)); }
+inline Value list(std::vector<Value> items) {
+    return Value::list(std::move(items));
+}
 
 inline Value rec(std::vector<std::pair<std::string, Value>> fields) {
     Value r = Value::record();
@@ -52,7 +54,7 @@ struct Outcome {
 
 // Each case gets a fresh runtime (its own network state) and leaves none behind.
 class NetTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { Runtime::reset(30); }
     void TearDown() override { Runtime::reset(30); }
 };

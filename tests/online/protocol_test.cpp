@@ -5,8 +5,8 @@
 #include <limits>
 
 #include "online/protocol.h"
-#include "platform/user_settings.h"
 #include "online_test_util.h"
+#include "platform/user_settings.h"
 
 namespace wexo {
 namespace {
@@ -28,7 +28,8 @@ TEST(OnlineId, IsTheTeamNameAndSixDigitsFromOneToNine) {
 }
 
 TEST(OnlineTexts, ByCodeByteForByte) {
-    EXPECT_EQ(beatenText("VG123456", 1), "有人打败了你，他的ID是：VG123456，并且留言说你是小菜鸟。");
+    EXPECT_EQ(beatenText("VG123456", 1),
+              "有人打败了你，他的ID是：VG123456，并且留言说你是小菜鸟。");
     EXPECT_EQ(beatenText("VG123456", 2),
               "有人打败了你，他的ID是：VG123456，并且留言说让你找他复仇！");
     EXPECT_EQ(beatenText("VG123456", 3),
@@ -74,10 +75,10 @@ TEST(OnlineAnswers, WrongShapesAreFaults) {
 
 TEST(OnlineAnswers, BadListingRowsAreFaults) {
     const double nan = std::numeric_limits<double>::quiet_NaN();
-    for (const Value& row : {list({"a111111"}), list({"a111111", "7"}), list({"a111111", -1}),
-                             list({"a111111", 2.5}), list({"a111111", nan}), list({"a111111", 1e300}),
-                             list({5, 3}), list({"", 3}), list({Value::null(), 3}),
-                             list({std::string(300, 'x'), 3})}) {
+    for (const Value& row :
+         {list({"a111111"}), list({"a111111", "7"}), list({"a111111", -1}), list({"a111111", 2.5}),
+          list({"a111111", nan}), list({"a111111", 1e300}), list({5, 3}), list({"", 3}),
+          list({Value::null(), 3}), list({std::string(300, 'x'), 3})}) {
         EXPECT_FALSE(readListing(answerRows({list({"ok111111", 1}), row}))) << row.toString();
     }
     // The recorded listing sends its second count as the text "7".
@@ -120,9 +121,9 @@ TEST(OnlineAnswers, OpponentRowIsCheckedColumnByColumn) {
     ASSERT_TRUE(none);
     EXPECT_FALSE(*none);
 
-    for (const Value& bad : {row(4, 9, 999), row(4, 9, 0), row(4, 9, 140), row(4, 9, "5"),
-                             row(4, 9, 5.5), row("4", 9, 5), row(4, -1, 5), row(4, Value(), 5),
-                             list({"TS123456", 4, 9, 1, 2, 3, 4})})
+    for (const Value& bad :
+         {row(4, 9, 999), row(4, 9, 0), row(4, 9, 140), row(4, 9, "5"), row(4, 9, 5.5),
+          row("4", 9, 5), row(4, -1, 5), row(4, Value(), 5), list({"TS123456", 4, 9, 1, 2, 3, 4})})
         EXPECT_FALSE(readOpponent(answerRows({bad}))) << bad.toString();
 }
 
@@ -135,10 +136,12 @@ TEST(OnlineAnswers, RegistrationCardsAreTheFirstFiveRecords) {
 // ---------------------------------------------------------------- the calls as sent
 
 class OnlineCalls : public NetTest {
-protected:
+  protected:
     void SetUp() override {
         NetTest::SetUp();
-        gw.script([this](const GatewayRequest& r) { return GatewayReply{200, FakeGateway::answer(r.responseUri, answerFor(r.target)), {}}; });
+        gw.script([this](const GatewayRequest& r) {
+            return GatewayReply{200, FakeGateway::answer(r.responseUri, answerFor(r.target)), {}};
+        });
     }
     Value answerFor(const std::string& target) {
         if (target == "wexo2.getData")
@@ -147,7 +150,9 @@ protected:
         if (target == "wexo2.read") return answerRows({list({"NV654321", 5, 6, 1, 2, 3, 4, 5})});
         return Value::null();
     }
-    void settle() { ASSERT_TRUE(pumpUntil([] { return remoting::callsInFlight() == 0; })); }
+    void settle() {
+        ASSERT_TRUE(pumpUntil([] { return remoting::callsInFlight() == 0; }));
+    }
 
     FakeGateway gw;
 };
@@ -165,11 +170,15 @@ TEST_F(OnlineCalls, MethodsArgumentsAndPathsAreTheProtocols) {
     settle();
     svc.creatphp("我的战队123456", {1, 2, 3, 4, 5}, onDone, onFault);
     settle();
-    svc.readly("我的战队123456", [&](std::optional<LastWinner> w) { winner = w; }, onFault);
+    svc.readly(
+        "我的战队123456", [&](std::optional<LastWinner> w) { winner = w; }, onFault);
     settle();
-    svc.read("b222222", Via::CurrentConnection, [&](std::optional<Opponent> o) { opponent = o; }, onFault);
+    svc.read(
+        "b222222", Via::CurrentConnection, [&](std::optional<Opponent> o) { opponent = o; },
+        onFault);
     settle();
-    svc.read("NV654321", Via::NewConnection, [&](std::optional<Opponent>) { ++done; }, onFault);
+    svc.read(
+        "NV654321", Via::NewConnection, [&](std::optional<Opponent>) { ++done; }, onFault);
     settle();
     svc.writewin({"我的战队123456", 3, "NV654321", 6, 2}, onDone, onFault);
     svc.writewinfc({"我的战队123456", 4, "NV654321", 6, 1}, onDone, onFault);
@@ -206,8 +215,10 @@ TEST_F(OnlineCalls, MethodsArgumentsAndPathsAreTheProtocols) {
     auto reqs = gw.requests();
     ASSERT_EQ(reqs.size(), std::size(want));
     // The three uploads went together and may arrive in any order.
-    std::sort(reqs.begin() + 5, reqs.end(), [](const auto& a, const auto& b) { return a.target < b.target; });
-    std::sort(std::begin(want) + 5, std::end(want), [](const auto& a, const auto& b) { return std::string(a.target) < b.target; });
+    std::sort(reqs.begin() + 5, reqs.end(),
+              [](const auto& a, const auto& b) { return a.target < b.target; });
+    std::sort(std::begin(want) + 5, std::end(want),
+              [](const auto& a, const auto& b) { return std::string(a.target) < b.target; });
     for (std::size_t i = 0; i < reqs.size(); ++i) {
         EXPECT_EQ(reqs[i].path, want[i].path) << i;
         EXPECT_EQ(reqs[i].responseUri, want[i].uri) << i;
@@ -234,14 +245,16 @@ TEST_F(OnlineCalls, AWinAgainstTheLastWinnerIsARevengeHoweverItWasPicked) {
     std::vector<std::string> targets;
     for (const auto& r : gw.requests()) targets.push_back(r.target + " " + r.args.at(2).str());
     std::sort(targets.begin(), targets.end());
-    EXPECT_EQ(targets, (std::vector<std::string>{"wexo2.writewin TS123456", "wexo2.writewin TS123456",
-                                                 "wexo2.writewinfc NV654321"}));
+    EXPECT_EQ(targets,
+              (std::vector<std::string>{"wexo2.writewin TS123456", "wexo2.writewin TS123456",
+                                        "wexo2.writewinfc NV654321"}));
 }
 
 TEST_F(OnlineCalls, AnAnswerOfTheWrongShapeEndsInTheFault) {
     gw.script([](const GatewayRequest& r) {
-        Value rows = r.target == "wexo2.readly" ? answerRows({list({7, 1})})  // a number for an ID
-                                                : answerRows({list({"x111111", "7", 1, 1, 1, 1, 1, 1})});
+        Value rows = r.target == "wexo2.readly"
+                         ? answerRows({list({7, 1})})  // a number for an ID
+                         : answerRows({list({"x111111", "7", 1, 1, 1, 1, 1, 1})});
         return GatewayReply{200, FakeGateway::answer(r.responseUri, rows), {}};
     });
     OnlineService svc(gw.server());
@@ -249,8 +262,10 @@ TEST_F(OnlineCalls, AnAnswerOfTheWrongShapeEndsInTheFault) {
     bool any = false;
     auto onFault = [&](const Fault& f) { faults.push_back(f.code); };
     svc.getData([&](std::vector<ListedTeam>) { any = true; }, onFault);
-    svc.readly("me111111", [&](std::optional<LastWinner>) { any = true; }, onFault);
-    svc.read("x111111", Via::NewConnection, [&](std::optional<Opponent>) { any = true; }, onFault);
+    svc.readly(
+        "me111111", [&](std::optional<LastWinner>) { any = true; }, onFault);
+    svc.read(
+        "x111111", Via::NewConnection, [&](std::optional<Opponent>) { any = true; }, onFault);
     settle();
     EXPECT_FALSE(any);
     EXPECT_EQ(faults, std::vector<std::string>(3, remoting::faults::kMalformed));

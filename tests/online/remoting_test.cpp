@@ -25,7 +25,7 @@ namespace faults = remoting::faults;
 // A bare TCP listener on a loopback port: it may never accept (a server that takes the
 // connection and never answers), or answer one connection with raw bytes and hang up.
 class RawServer {
-public:
+  public:
     explicit RawServer(std::string reply = {}, bool accept = false) {
         m_fd = ::socket(AF_INET, SOCK_STREAM, 0);
         sockaddr_in a{};
@@ -56,7 +56,7 @@ public:
     int port() const { return m_port; }
     std::string url() const { return "http://127.0.0.1:" + std::to_string(m_port) + "/gw"; }
 
-private:
+  private:
     int m_fd = -1;
     int m_port = 0;
     std::thread m_thread;
@@ -65,14 +65,17 @@ private:
 std::vector<std::string> fixtureFiles() {
     std::vector<std::string> files;
     for (const char* dir : {"amf0", "amf3"})
-        for (const auto& e : std::filesystem::directory_iterator(fixturePath(std::string("amf/") + dir)))
+        for (const auto& e :
+             std::filesystem::directory_iterator(fixturePath(std::string("amf/") + dir)))
             if (e.path().extension() == ".amf")
                 files.push_back(std::string(dir) + "/" + e.path().filename().string());
     std::sort(files.begin(), files.end());
     return files;
 }
 
-bool isFaultFile(const std::string& file) { return file.ends_with("/fault.amf"); }
+bool isFaultFile(const std::string& file) {
+    return file.ends_with("/fault.amf");
+}
 
 // ---------------------------------------------------------------- the request
 
@@ -146,7 +149,8 @@ TEST_F(RemotingHttp, RecordedRepliesArriveOverHttp) {
     std::vector<std::pair<std::string, Outcome>> calls;
     for (const auto& file : fixtureFiles()) calls.emplace_back(file, Outcome{});
     for (auto& [file, o] : calls)
-        remoting::Connection("http://" + gw.server() + "/gw").call("t.echo", o.onResult(), o.onFault(), file);
+        remoting::Connection("http://" + gw.server() + "/gw")
+            .call("t.echo", o.onResult(), o.onFault(), file);
     ASSERT_TRUE(pumpUntil([&] { return remoting::callsInFlight() == 0; }));
     for (auto& [file, o] : calls) {
         EXPECT_EQ(o.ends, 1) << file;
@@ -246,8 +250,8 @@ TEST_F(RemotingHttp, HostileRepliesEndInTheFaultCallback) {
         {"trailing bytes", 200, ok + "x", faults::kMalformed},
         {"answer to another call", 200, FakeGateway::answer("/2", 5), faults::kMalformed},
         {"deep nesting", 200, FakeGateway::answer("/1", deep), faults::kMalformed},
-        {"huge string length", 200,
-         packetWith("/1/onResult", {0x0C, 0x7F, 0xFF, 0xFF, 0xFF, 'a'}), faults::kMalformed},
+        {"huge string length", 200, packetWith("/1/onResult", {0x0C, 0x7F, 0xFF, 0xFF, 0xFF, 'a'}),
+         faults::kMalformed},
         {"huge array count", 200,
          packetWith("/1/onResult", {0x11, 0x09, 0xFF, 0xFF, 0xFF, 0xFF, 0x01}), faults::kMalformed},
         {"over the size cap", 200, std::string(2u << 20, '\0'), faults::kTooLarge},
@@ -258,7 +262,8 @@ TEST_F(RemotingHttp, HostileRepliesEndInTheFaultCallback) {
         GatewayReply reply{c.status, c.body, {}};
         gw.script([reply](const GatewayRequest&) { return reply; });
         Outcome o;
-        remoting::Connection("http://" + gw.server() + "/gw").call("t.m", o.onResult(), o.onFault());
+        remoting::Connection("http://" + gw.server() + "/gw")
+            .call("t.m", o.onResult(), o.onFault());
         ASSERT_TRUE(pumpUntil([&] { return o.done(); })) << c.name;
         pumpUntil([] { return false; }, 50ms);  // nothing else may follow
         EXPECT_EQ(o.ends, 1) << c.name;
@@ -326,6 +331,20 @@ TEST_F(RemotingHttp, AnAnswerOutlivesItsConnectionAndItsScreen) {
     screen.reset();
     ASSERT_TRUE(pumpUntil([&] { return ran; }));
     EXPECT_FALSE(sawScreen);
+}
+
+TEST_F(RemotingHttp, WhileAliveRunsOnlyForALiveOwner) {
+    FakeGateway gw;
+    remoting::Connection c("http://" + gw.server() + "/gw");
+    auto kept = std::make_shared<Clip>();
+    auto gone = std::make_shared<Clip>();
+    int keptRuns = 0, goneRuns = 0;
+    c.call("t.m", remoting::whileAlive(*kept, [&](const Value&) { ++keptRuns; }), {});
+    c.call("t.m", remoting::whileAlive(*gone, [&](const Value&) { ++goneRuns; }), {});
+    gone.reset();
+    ASSERT_TRUE(pumpUntil([] { return remoting::callsInFlight() == 0; }));
+    EXPECT_EQ(keptRuns, 1);
+    EXPECT_EQ(goneRuns, 0);
 }
 
 TEST_F(RemotingHttp, ANewRuntimeDropsTheCallsOfTheOldOne) {

@@ -19,7 +19,7 @@ using namespace testing;
 using namespace online;
 
 class RoundTrip : public NetTest {
-protected:
+  protected:
     void SetUp() override {
         NetTest::SetUp();
         service = std::make_unique<Wexo2d>((dir.path() / "teams.sqlite").string(),
@@ -37,9 +37,7 @@ protected:
         EXPECT_TRUE(pumpUntil([&] { return ended; })) << "no answer";
         return fault;
     }
-    void ok(const std::optional<Fault>& f) {
-        EXPECT_FALSE(f) << f->code << ": " << f->message;
-    }
+    void ok(const std::optional<Fault>& f) { EXPECT_FALSE(f) << f->code << ": " << f->message; }
 
     void registerTeam(const std::string& id, std::array<int, 5> cards = {1, 2, 3, 151, 156}) {
         ok(run([&](auto done, auto fail) { svc.creatphp(id, cards, done, fail); }));
@@ -47,21 +45,24 @@ protected:
     std::vector<ListedTeam> listing() {
         std::vector<ListedTeam> rows;
         ok(run([&](auto done, auto fail) {
-            svc.getData([&rows, done](std::vector<ListedTeam> r) { rows = std::move(r), done(); }, fail);
+            svc.getData([&rows, done](std::vector<ListedTeam> r) { rows = std::move(r), done(); },
+                        fail);
         }));
         return rows;
     }
     std::optional<LastWinner> lastWinner(const std::string& id) {
         std::optional<LastWinner> w;
         ok(run([&](auto done, auto fail) {
-            svc.readly(id, [&w, done](std::optional<LastWinner> r) { w = r, done(); }, fail);
+            svc.readly(
+                id, [&w, done](std::optional<LastWinner> r) { w = r, done(); }, fail);
         }));
         return w;
     }
     std::optional<Opponent> readTeam(const std::string& id, Via via = Via::NewConnection) {
         std::optional<Opponent> o;
         ok(run([&](auto done, auto fail) {
-            svc.read(id, via, [&o, done](std::optional<Opponent> r) { o = r, done(); }, fail);
+            svc.read(
+                id, via, [&o, done](std::optional<Opponent> r) { o = r, done(); }, fail);
         }));
         return o;
     }
@@ -168,9 +169,12 @@ TEST_F(RoundTrip, ManyClientsAtOnceLoseNoWrite) {
         c.team = "客" + std::to_string(k) + "123456";
         c.rival = "敌" + std::to_string(k) + "654321";
         for (const auto& id : {c.team, c.rival})
-            c.svc->creatphp(id, {1, 2, 3, 4, 5}, [&] { ++registered; }, [&](const Fault&) { ++registerFaults; });
+            c.svc->creatphp(
+                id, {1, 2, 3, 4, 5}, [&] { ++registered; },
+                [&](const Fault&) { ++registerFaults; });
     }
-    ASSERT_TRUE(pumpUntil([&] { return registered + registerFaults == 2 * kClients; }, std::chrono::seconds(60)));
+    ASSERT_TRUE(pumpUntil([&] { return registered + registerFaults == 2 * kClients; },
+                          std::chrono::seconds(60)));
     ASSERT_EQ(registerFaults, 0);
 
     std::function<void(Client&)> next = [&](Client& c) {
@@ -179,16 +183,23 @@ TEST_F(RoundTrip, ManyClientsAtOnceLoseNoWrite) {
         auto fault = [&c, &next](const Fault&) { ++c.faults, next(c); };
         switch (i % 3) {
             case 0:
-                c.svc->writewin({c.team, c.wins, c.rival, c.wins, 1 + i % 3}, [&c, &next] { ++c.wins, next(c); }, fault);
+                c.svc->writewin(
+                    {c.team, c.wins, c.rival, c.wins, 1 + i % 3},
+                    [&c, &next] { ++c.wins, next(c); }, fault);
                 break;
             case 1:
-                c.svc->writeloss({c.rival, c.losses, c.team, c.losses}, [&c, &next] { ++c.losses, next(c); }, fault);
+                c.svc->writeloss(
+                    {c.rival, c.losses, c.team, c.losses}, [&c, &next] { ++c.losses, next(c); },
+                    fault);
                 break;
             default:
-                c.svc->read(c.team, Via::CurrentConnection, [&c, &next](std::optional<Opponent> o) {
-                    if (!o || o->wins != c.wins || o->losses != c.losses) ++c.wrongReads;
-                    next(c);
-                }, fault);
+                c.svc->read(
+                    c.team, Via::CurrentConnection,
+                    [&c, &next](std::optional<Opponent> o) {
+                        if (!o || o->wins != c.wins || o->losses != c.losses) ++c.wrongReads;
+                        next(c);
+                    },
+                    fault);
         }
     };
     for (auto& c : clients) next(c);
@@ -217,7 +228,8 @@ TEST_F(RoundTrip, ManyClientsAtOnceLoseNoWrite) {
 // The command-line tool prints the service's answer, or its fault, as JSON.
 TEST_F(RoundTrip, RemoteToolPrintsAnswersAndFaultsAsJson) {
     auto runTool = [&](const std::string& args, int& status) {
-        std::string cmd = std::string(WEXO_REMOTE_PATH) + " --server " + server + " " + args + " 2>/dev/null";
+        std::string cmd =
+            std::string(WEXO_REMOTE_PATH) + " --server " + server + " " + args + " 2>/dev/null";
         std::string out;
         if (FILE* p = ::popen(cmd.c_str(), "r")) {
             char buf[4096];

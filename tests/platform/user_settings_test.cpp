@@ -47,8 +47,9 @@ TEST(UserSettings, ServerValuesAreHostAndOptionalPort) {
 }
 
 TEST(UserSettings, ReadFromTheDataFolderWithTheDefaultForAnythingWrong) {
-    const auto dir = std::filesystem::temp_directory_path() /
-                     ("wexo_settings_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
+    const auto dir =
+        std::filesystem::temp_directory_path() /
+        ("wexo_settings_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
     std::vector<std::string> lines;

@@ -47,8 +47,7 @@ FakeGateway::FakeGateway() : m(std::make_unique<Impl>()) {
             m->requests.push_back(r);
             s = m->script;
         }
-        GatewayReply reply =
-            s ? s(r) : GatewayReply{200, answer(r.responseUri, Value::null()), {}};
+        GatewayReply reply = s ? s(r) : GatewayReply{200, answer(r.responseUri, Value::null()), {}};
         if (reply.delay.count() > 0) std::this_thread::sleep_for(reply.delay);
         res.status = reply.status;
         res.set_content(reply.body, "application/x-amf");
@@ -63,7 +62,9 @@ FakeGateway::~FakeGateway() {
     if (m->thread.joinable()) m->thread.join();
 }
 
-std::string FakeGateway::server() const { return "127.0.0.1:" + std::to_string(m->port); }
+std::string FakeGateway::server() const {
+    return "127.0.0.1:" + std::to_string(m->port);
+}
 
 void FakeGateway::script(Script s) {
     std::lock_guard lock(m->mutex);

@@ -32,7 +32,7 @@ struct GatewayReply {
 };
 
 class FakeGateway {
-public:
+  public:
     using Script = std::function<GatewayReply(const GatewayRequest&)>;
     // Answers every call with `result` on "<uri>/onResult" unless a script is set.
     FakeGateway();
@@ -50,7 +50,7 @@ public:
     static std::string fault(const std::string& responseUri, const std::string& code,
                              const std::string& text);
 
-private:
+  private:
     struct Impl;
     std::unique_ptr<Impl> m;
 };
