@@ -11,7 +11,11 @@
 #include "career/standings.h"
 #include "career/widgets.h"
 #include "match/press.h"
+#include "online/lobby.h"
+#include "online/opponent_panel.h"
+#include "online/webdz_fields.h"
 #include "platform/art.h"
+#include "platform/list_control.h"
 #include "players/card.h"
 #include "players/hero_card.h"
 #include "players/hero_pools.h"
@@ -63,6 +67,7 @@ void registerGameSymbols() {
     lib.registerClass<ZHUI>("ZHUI");
     lib.registerClass<HEC>("HEC");
     registerPressSymbols();
+    lib.registerFactory("WEBLIST", [] { return std::make_shared<ListControl>("WEBLIST"); });
 }
 
 void classLoad(const std::filesystem::path& storeFolder) {
@@ -76,6 +81,9 @@ void classLoad(const std::filesystem::path& storeFolder) {
     MYZR::classLoad();
     ZHUI::classLoad();
     DUIHUA::classLoad();
+    WEBGAME::classLoad();
+    DSZR::classLoad();
+    WEBDZ::classLoadFields();
 }
 
 DisplayPtr makeRootScreen() {

@@ -17,12 +17,14 @@
 #include "match/press.h"
 #include "platform/art.h"
 #include "platform/events.h"
+#include "platform/remoting.h"
 #include "platform/runtime.h"
 #include "platform/sdl/house_ads.h"
 #include "platform/sdl/screenshot.h"
 #include "platform/sdl/text.h"
 #include "platform/services.h"
 #include "platform/settings.h"
+#include "platform/user_settings.h"
 #include "players/card.h"
 #include "players/player_fields.h"
 #include "players/roster.h"
@@ -51,8 +53,12 @@ void usage() {
         "    picks      lay ten match cards and the pre-match picks over the screen (a squad\n"
         "               of roster cards 11..15 when none is loaded)\n"
         "    summary    after the picks: the match-up analysis in the summary popup\n"
+        "    wheel:X,Y,N  turn the wheel N notches at X,Y (positive: away from the user)\n"
+        "    drag:X,Y,X2,Y2  press at X,Y, move to X2,Y2 and release there\n"
+        "    net        run frames until every remote call has been answered (at most 20 s)\n"
         "  Without steps one frame runs. The store is a fresh temporary folder unless\n"
-        "  --store names one (it is then used and kept).\n");
+        "  --store names one (it is then used and kept). The remote service is the one its\n"
+        "  settings.json names, as in the game.\n");
 }
 
 // Dialogs print and answer no, so a script never quits the game by accident.
@@ -186,6 +192,7 @@ int main(int argc, char** argv) {
         registerPressSymbols();
         Runtime::reset(settings::kFramesPerSecond);
         classLoad(store);
+        setUserSettings(loadUserSettings(store));
 
         sdl::HouseAds ads;
         PrintingNative native;
@@ -233,6 +240,22 @@ int main(int argc, char** argv) {
                     picks.lay(*stage);
                 } else if (s == "summary") {
                     picks.summary();
+                } else if (double n; s.rfind("wheel:", 0) == 0 &&
+                                     std::sscanf(s.c_str() + 6, "%lf,%lf,%lf", &x, &y, &n) == 3) {
+                    stage->wheel(x, y, n);
+                } else if (double x2, y2; s.rfind("drag:", 0) == 0 &&
+                                          std::sscanf(s.c_str() + 5, "%lf,%lf,%lf,%lf", &x, &y,
+                                                      &x2, &y2) == 4) {
+                    stage->pointerDown(x, y);
+                    for (int i = 1; i <= 10; ++i)
+                        stage->pointerMove(x + (x2 - x) * i / 10, y + (y2 - y) * i / 10);
+                    stage->pointerUp(x2, y2);
+                } else if (s == "net") {
+                    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+                    while (remoting::callsInFlight() > 0 && std::chrono::steady_clock::now() < end) {
+                        remoting::waitForNetwork(5);
+                        Runtime::current().step();
+                    }
                 } else if (s == "back") {
                     Application::instance().keyDown(keys::kBack);
                 } else if (!s.empty() && s.find_first_not_of("0123456789") == std::string::npos) {

@@ -55,6 +55,10 @@ struct FittedLine {
 };
 FittedLine fitLine(std::string_view text, double size, double width,
                    const std::function<double(char32_t)>& advance);
+// The text cut to fit maxWidth on one line: whole characters and then "…" when it is wider,
+// the text itself when it fits (only the first line of text with line breaks is kept).
+std::string ellipsize(std::string_view text, double maxWidth,
+                      const std::function<double(char32_t)>& advance);
 
 // One text block to draw.
 struct TextDraw {
