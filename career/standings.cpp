@@ -36,7 +36,16 @@ std::optional<std::vector<StandingRow>> groupRows() {
 
 }  // namespace standings
 
-StandingsTable::StandingsTable(std::string_view symbol, int rows) : Clip(symbol), m_rows(rows) {}
+StandingsTable::StandingsTable(std::string_view symbol, int rows) : Clip(symbol), m_rows(rows) {
+    for (int k = 1; k <= rows; ++k) {
+        m_paim.push_back(child<TextField>("paim" + std::to_string(k)));
+        m_jifen.push_back(child<TextField>("jifen" + std::to_string(k)));
+    }
+}
+
+const double (&StandingsTable::index_zdjf())[17] {
+    return index::zdjf;
+}
 
 std::string StandingsTable::name(int place) const {
     if (place < 1 || place > m_rows) return {};
@@ -44,10 +53,20 @@ std::string StandingsTable::name(int place) const {
 }
 
 void StandingsTable::write(const std::vector<StandingRow>& ranked) {
+    const bool same = ranked.size() == m_written.size() &&
+                      std::equal(ranked.begin(), ranked.end(), m_written.begin(),
+                                 [](const StandingRow& a, const StandingRow& b) {
+                                     return a.name == b.name && a.points == b.points;
+                                 });
+    if (!same) {
+        m_written = ranked;
+        m_points.clear();
+        for (const auto& r : ranked) m_points.push_back(formatNumber(r.points));
+    }
+    // Every frame writes the texts back, also over a change made from outside.
     for (std::size_t i = 0; i < ranked.size() && static_cast<int>(i) < m_rows; ++i) {
-        std::string k = std::to_string(i + 1);
-        text("paim" + k).text = ranked[i].name;
-        text("jifen" + k).text = formatNumber(ranked[i].points);
+        if (m_paim[i]->text != ranked[i].name) m_paim[i]->text = ranked[i].name;
+        if (m_jifen[i]->text != m_points[i]) m_jifen[i]->text = m_points[i];
     }
 }
 
@@ -57,7 +76,7 @@ lspm::lspm() : StandingsTable("lspm", 10) {
 }
 
 void lspm::onEnterFrameHandler() {
-    if (auto rows = standings::cupRows()) write(*rows);
+    if (const auto& rows = rowsFor(index::Lsjb, standings::cupRows)) write(*rows);
 }
 
 lspmz::lspmz() : StandingsTable("lspmz", 16) {
@@ -66,7 +85,7 @@ lspmz::lspmz() : StandingsTable("lspmz", 16) {
 }
 
 void lspmz::onEnterFrameHandler() {
-    if (auto rows = standings::groupRows()) write(*rows);
+    if (const auto& rows = rowsFor(index::sj, standings::groupRows)) write(*rows);
 }
 
 }  // namespace wexo

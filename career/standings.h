@@ -2,6 +2,10 @@
 // ranking that they and the season engine share.
 #pragma once
 
+#include <algorithm>
+#include <array>
+#include <iterator>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -40,9 +44,32 @@ class StandingsTable : public Clip {
   protected:
     StandingsTable(std::string_view symbol, int rows);
     void write(const std::vector<StandingRow>& ranked);
+    // The rows of the frame: ranked again only when the stage or the points changed, since
+    // the tables rewrite themselves on every frame of a whole season.
+    template <class RankFn>
+    const std::optional<std::vector<StandingRow>>& rowsFor(int stage, RankFn rankNow) {
+        RankInput in{stage, {}};
+        std::copy(std::begin(index_zdjf()), std::end(index_zdjf()), in.points.begin());
+        if (!m_ranked || !(in == m_input)) {
+            m_input = in;
+            m_ranked = rankNow();
+        }
+        return *m_ranked;
+    }
 
   private:
+    struct RankInput {
+        int stage = -1;
+        std::array<double, 17> points{};
+        bool operator==(const RankInput&) const = default;
+    };
+    static const double (&index_zdjf())[17];
     int m_rows;
+    RankInput m_input;
+    std::optional<std::optional<std::vector<StandingRow>>> m_ranked;
+    std::vector<std::shared_ptr<TextField>> m_paim, m_jifen;
+    std::vector<StandingRow> m_written;  // what the texts were last written from
+    std::vector<std::string> m_points;   // its points, formatted
 };
 
 class lspm : public StandingsTable {

@@ -47,6 +47,8 @@ struct Verdict {
 
 // What one tick drew before the event went to the resolver.
 struct TickDraws {
+    int step = 0;       // the minute step drawn (1..2)
+    int endDraw = 0;    // the end-minute draw (1..5)
     int minute = 0;     // Zzdhh after the step
     int endMinute = 0;  // bssc drawn at this tick
     int kind = 0;       // 0 when the tick ended the match

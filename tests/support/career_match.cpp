@@ -17,11 +17,7 @@ namespace wexo::testing {
 void runMatchToResult(Driver& d, bool won) {
     auto* match = d.get<BISHAI>("GAME.BISHAI");
     ASSERT_NE(match, nullptr) << "no match screen";
-    if (d.find("GAME.BLDZ")) d.tap("GAME.BLDZ");
-    d.advance(0.6);  // the intro's slide
-    d.tap("GAME.BISHAI.kaisi.a2");
-    d.tap("GAME.BISHAI.zongjie.a2");
-    d.tap("GAME.BISHAI.ksan");
+    ASSERT_TRUE(d.pilot().startMatch());
     // The next tick decides: its minute passes any end minute, the leads give test 1 or 4.
     match->st.Zzdhh = 100;
     match->st.Zjyc = match->st.Zjjc = won ? 5000 : -5000;
@@ -35,8 +31,7 @@ void playCareerMatch(Driver& d, bool won, std::optional<RoundScript> round) {
     if (!d.find("GAME.BISHAI")) d.tap("GAME.xlan");
     runMatchToResult(d, won);
     if (round) scriptRound(round->others, round->fans);
-    d.tap("GAME.BISHAI.jieguo.a2");
-    ASSERT_EQ(d.find("GAME.BISHAI"), nullptr) << "the match screen closed";
+    EXPECT_TRUE(d.pilot().closeResult()) << "the match screen closed";
 }
 
 void finishTraining() {

@@ -3,12 +3,13 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <atomic>
 #include <chrono>
 #include <cmath>
-#include <unistd.h>
 
 #include "game_init.h"
+#include "headless/pilot.h"
 #include "platform/art.h"
 #include "platform/events.h"
 #include "platform/settings.h"
@@ -38,33 +39,8 @@ void loadGameArt() {
     done = true;
 }
 
-namespace {
-
-DisplayObject* searchDown(const DisplayObject& from, std::string_view name) {
-    auto* clip = dynamic_cast<const Clip*>(&from);
-    if (!clip) return nullptr;
-    const auto& kids = clip->children();
-    for (auto it = kids.rbegin(); it != kids.rend(); ++it) {
-        if ((*it)->name == name) return it->get();
-    }
-    for (auto it = kids.rbegin(); it != kids.rend(); ++it) {
-        if (auto* hit = searchDown(**it, name)) return hit;
-    }
-    return nullptr;
-}
-
-}  // namespace
-
 DisplayObject* findPath(const DisplayObject& from, std::string_view path) {
-    const DisplayObject* at = &from;
-    while (!path.empty()) {
-        auto dot = path.find('.');
-        auto seg = path.substr(0, dot);
-        path = dot == std::string_view::npos ? std::string_view{} : path.substr(dot + 1);
-        at = searchDown(*at, seg);
-        if (!at) return nullptr;
-    }
-    return const_cast<DisplayObject*>(at);
+    return headless::findPath(from, path);
 }
 
 Driver::Driver(Options options) : m_options(std::move(options)) {}
@@ -91,7 +67,9 @@ void Driver::boot() {
     }
 }
 
-void Driver::start() { boot(); }
+void Driver::start() {
+    boot();
+}
 
 void Driver::restart() {
     m_root.reset();
@@ -110,18 +88,12 @@ DisplayObject* Driver::tap(std::string_view path) {
         ADD_FAILURE() << "tap: nothing at '" << path << "'";
         return nullptr;
     }
-    auto b = obj->localBounds();
-    Point centre = b ? Point{b->x + b->w / 2, b->y + b->h / 2} : Point{0, 0};
-    Point g = obj->localToGlobal(centre);
+    Point g = headless::centreOf(*obj);
     return tapAt(g.x, g.y);
 }
 
 DisplayObject* Driver::tapAt(double x, double y) {
-    DisplayObject* target = m_stage->hitTest(x, y);
-    auto keep = target ? target->weak_from_this() : std::weak_ptr<DisplayObject>{};
-    m_stage->pointerDown(x, y);
-    m_stage->pointerUp(x, y);
-    return keep.expired() ? nullptr : target;
+    return headless::tapAt(*m_stage, x, y);
 }
 
 void Driver::type(std::string_view path, std::string_view text) {
@@ -134,16 +106,20 @@ void Driver::type(std::string_view path, std::string_view text) {
     m_stage->textInput(text);
 }
 
-void Driver::back() { Application::instance().keyDown(keys::kBack); }
+void Driver::back() {
+    Application::instance().keyDown(keys::kBack);
+}
 
 void Driver::frames(int n) {
-    for (int i = 0; i < n; ++i) Runtime::current().step();
+    headless::frames(n);
 }
 
 void Driver::advance(double seconds) {
-    auto& rt = Runtime::current();
-    std::int64_t target = rt.nowMicros() + static_cast<std::int64_t>(std::llround(seconds * 1e6));
-    while (rt.nowMicros() < target) rt.step();
+    headless::advance(seconds);
+}
+
+headless::Pilot Driver::pilot() {
+    return headless::Pilot(*m_stage, [](const std::string& what) { ADD_FAILURE() << what; });
 }
 
 std::string Driver::text(std::string_view path) const {

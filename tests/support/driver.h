@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "headless/pilot.h"
 #include "platform/display.h"
 #include "platform/runtime.h"
 #include "support/services.h"
@@ -15,14 +16,14 @@ namespace wexo::testing {
 
 // A folder under the system's temp folder, removed with the object.
 class TempDir {
-public:
+  public:
     TempDir();
     ~TempDir();
     TempDir(const TempDir&) = delete;
     TempDir& operator=(const TempDir&) = delete;
     const std::filesystem::path& path() const { return m_path; }
 
-private:
+  private:
     std::filesystem::path m_path;
 };
 
@@ -34,7 +35,7 @@ void loadGameArt();
 DisplayObject* findPath(const DisplayObject& from, std::string_view path);
 
 class Driver {
-public:
+  public:
     struct Options {
         // Resets the game's class-level state and opens the store in the folder given.
         std::function<void(const std::filesystem::path&)> classLoad;
@@ -69,6 +70,8 @@ public:
     void back();
     void frames(int n);
     void advance(double seconds);
+    // The user's steps through the screens, failures reported to the test.
+    headless::Pilot pilot();
 
     std::string text(std::string_view path) const;
     bool visible(std::string_view path) const;  // exists, shown on stage through its ancestors
@@ -78,7 +81,7 @@ public:
     ScriptedNative native;
     RecordingSound sound;
 
-private:
+  private:
     void boot();
     Options m_options;
     TempDir m_dir;

@@ -1,0 +1,99 @@
+// A whole season auto-played headless through the real screens, and one match tick with its
+// event.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <filesystem>
+#include <memory>
+
+#include "career/index.h"
+#include "game_init.h"
+#include "headless/pilot.h"
+#include "match/career_match.h"
+#include "platform/art.h"
+#include "platform/events.h"
+#include "platform/runtime.h"
+#include "platform/services.h"
+#include "platform/settings.h"
+
+namespace fs = std::filesystem;
+using namespace wexo;
+
+namespace {
+
+// A new game on a fresh store and clock, with its services.
+struct Game {
+    fs::path store;
+    NullAds ads;
+    NullNative native;
+    NullSound sound;
+    std::shared_ptr<Stage> stage;
+
+    explicit Game(std::uint64_t seed) {
+        static bool art = false;
+        if (!art) {
+            ArtLibrary::instance().loadDirectory(assetsDir() / "art");
+            registerGameSymbols();
+            art = true;
+        }
+        auto stamp = std::chrono::steady_clock::now().time_since_epoch().count();
+        store = fs::temp_directory_path() / ("wexo-bench-" + std::to_string(stamp));
+        fs::create_directories(store);
+        Application::instance().reset();
+        Runtime::reset(settings::kFramesPerSecond);
+        rng().seed(seed);
+        classLoad(store);
+        installServices(&ads, &native, &sound);
+        stage = std::make_shared<Stage>(settings::kStageWidth, settings::kStageHeight);
+        stage->addChild(makeRootScreen());
+    }
+    ~Game() {
+        stage->removeChildren();
+        stage.reset();
+        Application::instance().reset();
+        Runtime::reset(settings::kFramesPerSecond);
+        installServices(nullptr, nullptr, nullptr);
+        index::kksa.reset();
+        fs::remove_all(store);
+    }
+};
+
+void BM_WholeSeason(benchmark::State& state) {
+    std::uint64_t seed = 1;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto game = std::make_unique<Game>(seed++);
+        headless::Pilot pilot(
+            *game->stage, [&state](const std::string& what) { state.SkipWithError(what.c_str()); });
+        pilot.newCareer("测试战队", {1, 2, 3, 4, 5});
+        pilot.saveLineUp();
+        state.ResumeTiming();
+        for (int weeks = 0; weeks < 60; ++weeks) {
+            const int before = index::dqz;
+            if (!pilot.playWeek() || index::dqz < before) break;
+        }
+        state.PauseTiming();
+        game.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_WholeSeason)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+void BM_TickWithEvent(benchmark::State& state) {
+    Game game(7);
+    index::heroArr = Value::list();
+    auto match = std::make_shared<BISHAI>();
+    game.stage->addChild(match);
+    match->st.replay = [] {};  // no pause: the next tick is called at once below
+    for (auto _ : state) {
+        match->st.Zzdhh = 21;  // past minute 20: every kind, never the end
+        match->shpdFrameHandler();
+        benchmark::DoNotOptimize(match->st.Zjyc);
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_TickWithEvent)->Unit(benchmark::kNanosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

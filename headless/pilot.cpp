@@ -1,0 +1,203 @@
+// Playing the game headless through its real screens.
+#include "headless/pilot.h"
+
+#include <cmath>
+
+#include "career/hub.h"
+#include "career/index.h"
+#include "match/career_match.h"
+#include "platform/runtime.h"
+
+namespace wexo::headless {
+
+namespace {
+
+DisplayObject* searchDown(const DisplayObject& from, std::string_view name) {
+    auto* clip = dynamic_cast<const Clip*>(&from);
+    if (!clip) return nullptr;
+    const auto& kids = clip->children();
+    for (auto it = kids.rbegin(); it != kids.rend(); ++it)
+        if ((*it)->name == name) return it->get();
+    for (auto it = kids.rbegin(); it != kids.rend(); ++it)
+        if (auto* hit = searchDown(**it, name)) return hit;
+    return nullptr;
+}
+
+}  // namespace
+
+DisplayObject* findPath(const DisplayObject& from, std::string_view path) {
+    const DisplayObject* at = &from;
+    while (!path.empty()) {
+        auto dot = path.find('.');
+        auto seg = path.substr(0, dot);
+        path = dot == std::string_view::npos ? std::string_view{} : path.substr(dot + 1);
+        at = searchDown(*at, seg);
+        if (!at) return nullptr;
+    }
+    return const_cast<DisplayObject*>(at);
+}
+
+DisplayObject* tapAt(Stage& stage, double x, double y) {
+    DisplayObject* target = stage.hitTest(x, y);
+    auto keep = target ? target->weak_from_this() : std::weak_ptr<DisplayObject>{};
+    stage.pointerDown(x, y);
+    stage.pointerUp(x, y);
+    return keep.expired() ? nullptr : target;
+}
+
+Point centreOf(const DisplayObject& obj) {
+    auto b = obj.localBounds();
+    Point centre = b ? Point{b->x + b->w / 2, b->y + b->h / 2} : Point{0, 0};
+    return obj.localToGlobal(centre);
+}
+
+void advance(double seconds) {
+    auto& rt = Runtime::current();
+    std::int64_t target = rt.nowMicros() + static_cast<std::int64_t>(std::llround(seconds * 1e6));
+    while (rt.nowMicros() < target) rt.step();
+}
+
+void frames(int n) {
+    for (int i = 0; i < n; ++i) Runtime::current().step();
+}
+
+Pilot::Pilot(Stage& stage, Fail fail) : m_stage(stage), m_fail(std::move(fail)) {}
+
+DisplayObject* Pilot::find(std::string_view path) const {
+    return findPath(m_stage, path);
+}
+
+bool Pilot::shown(std::string_view path) const {
+    auto* obj = find(path);
+    return obj && obj->shownOnStage();
+}
+
+bool Pilot::tap(std::string_view path) {
+    auto* obj = find(path);
+    if (!obj) {
+        if (m_fail) m_fail("tap: nothing at '" + std::string(path) + "'");
+        return false;
+    }
+    Point g = centreOf(*obj);
+    tapAt(m_stage, g.x, g.y);
+    return true;
+}
+
+void Pilot::type(std::string_view path, std::string_view text) {
+    auto* field = dynamic_cast<TextField*>(find(path));
+    if (!field) {
+        if (m_fail) m_fail("type: no text field at '" + std::string(path) + "'");
+        return;
+    }
+    if (!field->focused()) tap(path);
+    m_stage.textInput(text);
+}
+
+bool Pilot::newCareer(std::string_view team, const std::array<int, 5>& cards) {
+    frames(1);
+    if (!tap("newa")) return false;
+    advance(0.25);
+    type("BEGIN.zdmc", team);
+    frames(1);
+    tap("BEGIN.qd");
+    tap("BEGIN.GGB.a1");
+    tap("BEGIN.CRD.GGB.a2");
+    for (int card : cards) {
+        tap("BEGIN.CRD.card" + std::to_string(card));
+        tap("BEGIN.CRD.XUANS.anngm");
+        tap("BEGIN.CRD.GGB.a2");
+    }
+    frames(2);
+    if (!shown("GAME")) {
+        if (m_fail) m_fail("the purchase did not reach the hub");
+        return false;
+    }
+    if (shown("GAME.GGB")) tap("GAME.GGB.a2");
+    return true;
+}
+
+bool Pilot::saveLineUp() {
+    if (!tap("GAME.bzan")) return false;
+    tap("GAME.BZMV.GGB.a2");
+    for (int slot = 1; slot <= 5; ++slot) {
+        tap("GAME.BZMV.A" + std::to_string(slot));
+        tap("GAME.BZMV.XUANS.anngm");
+    }
+    tap("GAME.BZMV.nana");
+    advance(3.2);  // the hub's delayed start and first refresh
+    return index::zrArr.size() == 5;
+}
+
+bool Pilot::startMatch() {
+    if (!find("GAME.BISHAI") && !tap("GAME.xlan")) return false;
+    if (!find("GAME.BISHAI")) {
+        if (m_fail) m_fail("the match button opened no match");
+        return false;
+    }
+    if (find("GAME.BLDZ")) tap("GAME.BLDZ");
+    advance(0.6);  // the intro's slide
+    tap("GAME.BISHAI.kaisi.a2");
+    advance(0.6);
+    if (find("GAME.BISHAI.zongjie")) tap("GAME.BISHAI.zongjie.a2");
+    return tap("GAME.BISHAI.ksan");
+}
+
+bool Pilot::waitForResult(double maxSeconds) {
+    auto& rt = Runtime::current();
+    const double until = rt.now() + maxSeconds;
+    while (!shown("GAME.BISHAI.jieguo")) {
+        if (rt.now() > until) {
+            if (m_fail) m_fail("the match did not end");
+            return false;
+        }
+        // Whole pauses at a time: the tick runs on the first frame after each.
+        advance(0.5);
+    }
+    return true;
+}
+
+bool Pilot::closeResult() {
+    if (!tap("GAME.BISHAI.jieguo.a2")) return false;
+    return find("GAME.BISHAI") == nullptr;
+}
+
+void Pilot::clearNotices() {
+    for (int round = 0; round < 20; ++round) {
+        advance(1.2);
+        // The notice first: it shows over the results board.
+        if (shown("GAME.GGB")) {
+            if (auto* text = dynamic_cast<TextField*>(find("GAME.GGB.wz")))
+                notices.push_back(text->text);
+            tap("GAME.GGB.a2");
+        } else if (shown("GAME.BLDZA")) {
+            tap("GAME.BLDZA");
+        } else {
+            return;
+        }
+    }
+}
+
+bool Pilot::playWeek() {
+    notices.clear();
+    auto* label = dynamic_cast<TextField*>(find("GAME.xlan.wz"));
+    if (!label) {
+        if (m_fail) m_fail("no hub");
+        return false;
+    }
+    if (label->text == "比赛") {
+        if (!startMatch() || !waitForResult() || !closeResult()) return false;
+    } else {
+        tap("GAME.xlan");
+        advance(0.3);
+        if (!tap("GAME.XIAOX")) return false;
+        advance(0.6);
+        tap("GAME.XLZR.A1");
+        tap("GAME.XLZR.nxuan.anngm");
+        advance(0.6);
+        if (!tap("GAME.XLZR.ggb.a2")) return false;
+    }
+    clearNotices();
+    return true;
+}
+
+}  // namespace wexo::headless

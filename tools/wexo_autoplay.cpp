@@ -1,0 +1,213 @@
+// Developer tool: plays whole seasons of a new career headless through the real screens on the
+// virtual clock, and prints each season's figures; optionally a JSON-lines trace.
+#include <nlohmann/json.hpp>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+
+#include "career/hub.h"
+#include "career/index.h"
+#include "game_init.h"
+#include "headless/pilot.h"
+#include "match/career_match.h"
+#include "platform/art.h"
+#include "platform/events.h"
+#include "platform/runtime.h"
+#include "platform/services.h"
+#include "platform/settings.h"
+#include "players/card.h"
+
+namespace fs = std::filesystem;
+using namespace wexo;
+using nlohmann::json;
+
+namespace {
+
+void usage() {
+    std::fprintf(stderr,
+                 "usage: wexo_autoplay --seed N --seasons K [--trace FILE]\n"
+                 "  Starts a new career in a temporary store, buys five players, saves a line-up\n"
+                 "  and plays K whole seasons through the real screens; prints per season the\n"
+                 "  week reached, wins, losses, funds and final places. --trace writes one JSON\n"
+                 "  line per match, per event and per verdict.\n");
+}
+
+json row(const MatchScreen::Row& cards, auto field) {
+    json a = json::array();
+    for (const auto& c : cards) a.push_back(field(*c));
+    return a;
+}
+
+template <class A>
+json list(const A& a) {
+    json j = json::array();
+    for (const auto& v : a) j.push_back(v);
+    return j;
+}
+
+// Counts the season's results and writes the trace.
+class Tracer : public MatchTracer {
+  public:
+    std::ofstream* out = nullptr;
+    int wins = 0, losses = 0;
+
+    void match(const MatchScreen& m) override {
+        if (!out) return;
+        json j = {{"type", "match"},
+                  {"week", index::dqz},
+                  {"top", row(m.st.B, [](const ZHK& c) { return c.IDa; })},
+                  {"bottom", row(m.st.A, [](const ZHK& c) { return c.IDa; })},
+                  {"topHandles", list(m.st.dswanmc)},
+                  {"bottomHandles", list(m.st.dswanmca)},
+                  {"topPzz", row(m.st.B, [](const ZHK& c) { return c.pzz; })},
+                  {"bottomPzz", row(m.st.A, [](const ZHK& c) { return c.pzz; })},
+                  {"topRoles", row(m.st.B, [](const ZHK& c) { return c.grzs; })},
+                  {"bottomRoles", row(m.st.A, [](const ZHK& c) { return c.grzs; })},
+                  {"topHeroes", list(m.st.Bhe1)},
+                  {"bottomHeroes", list(m.st.Ahe1)},
+                  {"dswanb", list(m.st.dswanb)},
+                  {"banpdf", m.st.banpdf}};
+        *out << j.dump() << '\n';
+    }
+    void event(const MatchScreen& m, const TickDraws& t, const EventNotes& notes) override {
+        if (!out) return;
+        json draws = {t.step, t.endDraw, t.kind, t.sideDraw, t.actor, t.target, t.place};
+        for (int d : notes.draws) draws.push_back(d);
+        json facts = json::object();
+        for (const auto& [k, v] : notes.facts) facts[k] = v;
+        json j = {{"type", "event"},       {"minute", t.minute}, {"end", t.endMinute},
+                  {"kind", t.kind},        {"side", t.side},     {"actor", t.actor},
+                  {"target", t.target},    {"place", t.place},   {"draws", draws},
+                  {"facts", facts},        {"Zjyc", m.st.Zjyc},  {"Zjjc", m.st.Zjjc},
+                  {"sqwf", m.st.sqwf},     {"sqdf", m.st.sqdf},  {"dshl", m.st.dshl},
+                  {"line", m.st.zkuangStr}};
+        *out << j.dump() << '\n';
+    }
+    void verdict(const MatchScreen& m, const Verdict& v) override {
+        (v.won ? wins : losses) += 1;
+        if (!out) return;
+        json j = {{"type", "verdict"},    {"test", v.test},         {"won", v.won},
+                  {"minute", m.st.Zzdhh}, {"Zjyc", m.st.Zjyc},      {"Zjjc", m.st.Zjjc},
+                  {"ours", m.ourSum()},   {"theirs", m.theirSum()}, {"line", v.line},
+                  {"popup", v.popup}};
+        *out << j.dump() << '\n';
+    }
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    long long seed = -1, seasons = -1;
+    std::string tracePath;
+    for (int i = 1; i < argc; ++i) {
+        std::string a = argv[i];
+        if (a == "--help") {
+            usage();
+            return 0;
+        } else if (a == "--seed" && i + 1 < argc) {
+            seed = std::atoll(argv[++i]);
+        } else if (a == "--seasons" && i + 1 < argc) {
+            seasons = std::atoll(argv[++i]);
+        } else if (a == "--trace" && i + 1 < argc) {
+            tracePath = argv[++i];
+        } else {
+            usage();
+            return 1;
+        }
+    }
+    if (seed < 0 || seasons < 1) {
+        usage();
+        return 1;
+    }
+
+    auto stamp = std::chrono::steady_clock::now().time_since_epoch().count();
+    const fs::path store = fs::temp_directory_path() / ("wexo-autoplay-" + std::to_string(stamp));
+    fs::create_directories(store);
+    std::ofstream trace;
+    Tracer tracer;
+    if (!tracePath.empty()) {
+        trace.open(tracePath);
+        if (!trace) {
+            std::fprintf(stderr, "wexo_autoplay: cannot write %s\n", tracePath.c_str());
+            return 1;
+        }
+        tracer.out = &trace;
+    }
+
+    int code = 0;
+    try {
+        ArtLibrary::instance().loadDirectory(assetsDir() / "art");
+        registerGameSymbols();
+        Runtime::reset(settings::kFramesPerSecond);
+        rng().seed(static_cast<std::uint64_t>(seed));
+        classLoad(store);
+        NullAds ads;
+        NullNative native;
+        NullSound sound;
+        installServices(&ads, &native, &sound);
+        MatchScreen::tracer = &tracer;
+        {
+            auto stage = std::make_shared<Stage>(settings::kStageWidth, settings::kStageHeight);
+            stage->addChild(makeRootScreen());
+            bool failed = false;
+            headless::Pilot pilot(*stage, [&failed, &stage](const std::string& what) {
+                std::fprintf(stderr, "wexo_autoplay: %s (week %d)\n", what.c_str(), index::dqz);
+                if (std::getenv("WEXO_AUTOPLAY_DEBUG"))
+                    if (auto* hub = dynamic_cast<Clip*>(headless::findPath(*stage, "GAME")))
+                        for (const auto& c : hub->children())
+                            std::fprintf(stderr, "  %s %s\n", c->name.c_str(),
+                                         c->shownOnStage() ? "shown" : "hidden");
+                failed = true;
+            });
+            if (!pilot.newCareer("自动战队", {1, 2, 3, 4, 5}) || !pilot.saveLineUp()) failed = true;
+            for (long long s = 1; s <= seasons && !failed; ++s) {
+                tracer.wins = tracer.losses = 0;
+                int reached = index::dqz;
+                std::string cup = "-", group = "-", playoff = "-";
+                for (int weeks = 0; weeks < 60 && !failed; ++weeks) {
+                    const int before = index::dqz;
+                    if (!pilot.playWeek()) failed = true;
+                    // The stage ends as the hub's notices tell them.
+                    for (const auto& n : pilot.notices) {
+                        if (n.find("W2CJ杯中夺冠") != std::string::npos)
+                            cup = "冠军";
+                        else if (n.find("W2CJ杯结束了") != std::string::npos)
+                            (before <= 20 ? cup : group) = before <= 20 ? "未夺冠" : "未出线";
+                        else if (auto at = n.find("TI小组赛中夺得第"); at != std::string::npos)
+                            group = "第" +
+                                    std::to_string(std::atoi(n.c_str() + at +
+                                                             std::strlen("TI小组赛中夺得第"))) +
+                                    "名";
+                        else if (n.find("淘汰") != std::string::npos ||
+                                 n.find("决赛中失利") != std::string::npos ||
+                                 n.find("TI总决赛的冠军") != std::string::npos)
+                            playoff = n.substr(0, n.find("，"));
+                    }
+                    if (index::dqz > reached) reached = index::dqz;
+                    if (index::dqz < before) break;  // the season ended and a new one began
+                }
+                std::printf(
+                    "season %lld: week %d, wins %d, losses %d, funds %s, cup %s, group %s, "
+                    "playoff %s\n",
+                    s, reached, tracer.wins, tracer.losses, formatNumber(index::zhiji).c_str(),
+                    cup.c_str(), group.c_str(), playoff.c_str());
+            }
+            if (failed) code = 1;
+        }
+        MatchScreen::tracer = nullptr;
+        Application::instance().reset();
+        Runtime::reset(settings::kFramesPerSecond);
+        installServices(nullptr, nullptr, nullptr);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "wexo_autoplay: %s\n", e.what());
+        code = 1;
+    }
+    fs::remove_all(store);
+    return code;
+}
