@@ -11,6 +11,7 @@
 #include "career/standings.h"
 #include "career/widgets.h"
 #include "platform/art.h"
+#include "modes/betting.h"
 #include "players/card.h"
 #include "players/hero_card.h"
 #include "players/hero_pools.h"
@@ -73,6 +74,7 @@ void classLoad(const std::filesystem::path& storeFolder) {
     HEROSJ::classLoad();
     MYZR::classLoad();
     ZHUI::classLoad();
+    DZT::classLoad();
 }
 
 DisplayPtr makeRootScreen() {

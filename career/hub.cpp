@@ -7,6 +7,7 @@
 #include "career/leaderboard.h"
 #include "career/standings.h"
 #include "match/career_match.h"
+#include "modes/betting.h"
 #include "platform/services.h"
 #include "platform/settings.h"
 #include "squad/lineup.h"
@@ -244,7 +245,7 @@ void GAME::dcFun() {
         refuse(kBetNoMoney);
         return;
     }
-    // The betting screen `DZT` is added to the hub here.
+    addChild(std::make_shared<DZT>());
 }
 
 void GAME::zzdyFun() {

@@ -51,6 +51,8 @@ void GGB::detachActions() {
 
 GGBD::GGBD() : GGB("GGBD") {}
 
+XZJL::XZJL() : Clip("XZJL") {}
+
 XIAOX::XIAOX() : Clip("XIAOX") {}
 
 }  // namespace wexo

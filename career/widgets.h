@@ -60,6 +60,14 @@ public:
     GGBD();
 };
 
+// The three-button popup: a message `wz` and buttons `a1`..`a3` (each with a label `wz`).
+class XZJL : public Clip {
+public:
+    XZJL();
+    TextField& wz() const { return text("wz"); }
+    Clip& button(int k) const { return *child<Clip>("a" + std::to_string(k)); }
+};
+
 // The sliding text panel: one text `wz` that takes no touches.
 class XIAOX : public Clip {
 public:
