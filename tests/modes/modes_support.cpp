@@ -95,6 +95,15 @@ void BettingTest::playToResult(DCZJ& m, int leads, bool natural) {
     ASSERT_TRUE(d.visible("GAME.DZT.DCZJ.jieguo"));
 }
 
+void BettingTest::leave() {
+    if (auto* m = d.get<DCZJ>("GAME.DZT.DCZJ")) {
+        playToResult(*m, -5000);
+        d.tap("GAME.DZT.DCZJ.jieguo.a2");
+    }
+    d.tap("GAME.DZT.clo");
+    EXPECT_EQ(d.find("GAME.DZT"), nullptr);
+}
+
 DCZJ* BettingTest::watch(const std::string& a, const std::string& b, int team, int stake) {
     if (!d.find("GAME.DZT")) openTable();
     if (d.visible("GAME.DZT.ggb")) {

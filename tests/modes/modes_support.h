@@ -37,6 +37,8 @@ class BettingTest : public ::testing::Test {
     // Runs the watched match on show to its result: the leads decide (test 1 or test 4), or,
     // with `natural`, the match plays out on its own draws.
     void playToResult(DCZJ& m, int leads, bool natural = false);
+    // Ends a watched match on show (a top-row win) and closes the table.
+    void leave();
     // Table, pairing and one bet on `a` against `b`, to the match's start view.
     DCZJ* watch(const std::string& a, const std::string& b, int team = 1, int stake = 1);
 };
