@@ -264,6 +264,7 @@ void MatchScreen::bsksFun() {
     if (variant.badges) {
         for (int k = 1; k <= 5; ++k) {
             ZHK& card = cardA(k);
+            if (card.namea.empty()) continue;  // no player: the art's badge stays
             for (std::size_t s = 0; s < index::heroArr.size(); ++s) {
                 if (index::heroArr.at(s).get("namea").toString() != card.namea) continue;
                 if (auto frame = badgeFrame(index::herodjArr.at(s))) card.nml->gotoAndStop(*frame);
