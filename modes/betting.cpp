@@ -24,7 +24,9 @@ constexpr const char* kLaterSlots[9] = {"d1l1", "d1l2", "d2l1", "d2l2", "d3l1",
                                         "d3l2", "d4l1", "d4l2", "d5l1"};
 constexpr const char* kStakes[3] = {"1万元", "5万元", "10万元"};
 
-std::string odds(const Value& row) { return formatNumber(row.get("pl").num() / 10); }
+std::string odds(const Value& row) {
+    return formatNumber(row.get("pl").num() / 10);
+}
 
 }  // namespace
 
@@ -81,9 +83,13 @@ DZT::DZT() : Clip("DZT") {
 DZT::~DZT() = default;
 
 // The pairing popup never leaves, so the way out stays above every popup of the table.
-void DZT::keepCloseOnTop() { addChild(clo); }
+void DZT::keepCloseOnTop() {
+    addChild(clo);
+}
 
-void DZT::cloFun() { removeFromParent(); }
+void DZT::cloFun() {
+    removeFromParent();
+}
 
 void DZT::ggbFun() {
     if (ggb->parent() != this) return;  // one press
@@ -98,7 +104,8 @@ void DZT::kaishi() {
             my_Array.at(static_cast<std::size_t>(10 - slot)).get("zd").toString();
     }
     GGB::label(*winz->child<Clip>("bzgj"), "查看");
-    const ColorMatrix grey = ColorMatrix::fromSaturationBrightness(kGreySaturation, kGreyBrightness);
+    const ColorMatrix grey =
+        ColorMatrix::fromSaturationBrightness(kGreySaturation, kGreyBrightness);
     for (const char* slot : kLaterSlots) {
         auto clip = winz->child<Clip>(slot);
         clip->text("wz").text = "待定";
@@ -109,23 +116,34 @@ void DZT::kaishi() {
 
 void DZT::dyl() {
     const Value a = my_Array.at(1), b = my_Array.at(2);
-    cggb->setNotice(pairingText(a, b), a.get("zd").toString(), b.get("zd").toString(),
-                    [this] { yzaFun(); }, [this] { yzbFun(); });
+    cggb->setNotice(
+        pairingText(a, b), a.get("zd").toString(), b.get("zd").toString(), [this] { yzaFun(); },
+        [this] { yzbFun(); });
     addChild(cggb);
     keepCloseOnTop();
 }
 
-void DZT::yzaFun() { showStakes(); }
-void DZT::yzbFun() { showStakes(); }
+void DZT::yzaFun() {
+    showStakes();
+}
+void DZT::yzbFun() {
+    showStakes();
+}
 
 void DZT::showStakes() {
     addChild(caiggb);
     keepCloseOnTop();
 }
 
-void DZT::dz1Fun() { stake(); }
-void DZT::dz2Fun() { stake(); }
-void DZT::dz3Fun() { stake(); }
+void DZT::dz1Fun() {
+    stake();
+}
+void DZT::dz2Fun() {
+    stake();
+}
+void DZT::dz3Fun() {
+    stake();
+}
 
 // The table settles no bet: side and stake are not kept; the match's own prize is the payout.
 void DZT::stake() {

@@ -11,7 +11,6 @@ namespace wexo {
 
 class DCZJ : public MatchScreen {
   public:
-
     static MatchVariant watchedVariant();
     // A pairing team's block in the roster pool: the playoff table's row, HGT its own five
     // slots; -1 for a name of neither.
@@ -19,7 +18,7 @@ class DCZJ : public MatchScreen {
 
     DCZJ();
 
-    Ratings dswz, dswza;  // the position ratings of the top and the bottom row
+    Ratings dswz, dswza;                  // the position ratings of the top and the bottom row
     std::shared_ptr<TextField> mcB, mcA;  // the team names over the rows
 
     void dsjlFun();

@@ -50,9 +50,10 @@ TEST(BettingRows, PairingTextPiecesWithOddsAsPlainNumbers) {
     struct Case {
         const char *a, *b, *oddsA, *oddsB;  // oddsA: the figure shown after A (B's weight)
     };
-    for (const Case& c : {Case{"HELLRAISERS", "TS", "15", "1"}, Case{"TS", "HELLRAISERS", "1", "15"},
-                          Case{"VG", "EG", "15", "15"}, Case{"HGT", "IG", "10", "1"},
-                          Case{"NiP", "C9", "6", "2"}, Case{"ALLIANCE", "LGD", "5", "3"}}) {
+    for (const Case& c :
+         {Case{"HELLRAISERS", "TS", "15", "1"}, Case{"TS", "HELLRAISERS", "1", "15"},
+          Case{"VG", "EG", "15", "15"}, Case{"HGT", "IG", "10", "1"}, Case{"NiP", "C9", "6", "2"},
+          Case{"ALLIANCE", "LGD", "5", "3"}}) {
         const std::string a = c.a, b = c.b;
         EXPECT_EQ(DZT::pairingText(row(a), row(b)),
                   "第一轮竞猜，TI冒泡赛，由 " + a + " 对阵 " + b + " \n\n赔率为: " + a + eleven +

@@ -23,8 +23,8 @@ std::vector<double> drawScript(const std::vector<std::string>& first) {
     // The shuffle fills the list from its end: at step i it swaps entry i-1 with entry j.
     std::vector<double> values;
     for (std::size_t i = rows.size(); i > 1; --i) {
-        const auto j = static_cast<std::size_t>(
-            std::find(rows.begin(), rows.end(), wanted[i - 1]) - rows.begin());
+        const auto j = static_cast<std::size_t>(std::find(rows.begin(), rows.end(), wanted[i - 1]) -
+                                                rows.begin());
         values.push_back((static_cast<double>(j) + 0.5) / static_cast<double>(i));
         std::swap(rows[i - 1], rows[j]);
     }
@@ -36,7 +36,9 @@ void BettingTest::SetUp() {
     squad = fiveRecords();
 }
 
-void BettingTest::TearDown() { MatchScreen::tracer = nullptr; }
+void BettingTest::TearDown() {
+    MatchScreen::tracer = nullptr;
+}
 
 void BettingTest::career(int week, double funds,
                          std::initializer_list<std::pair<const char*, Value>> extra) {

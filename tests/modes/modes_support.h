@@ -24,7 +24,8 @@ class BettingTest : public ::testing::Test {
     void TearDown() override;
 
     // A saved career in `week` with funds `funds` (and any other keys), then the hub.
-    void career(int week, double funds, std::initializer_list<std::pair<const char*, Value>> extra = {});
+    void career(int week, double funds,
+                std::initializer_list<std::pair<const char*, Value>> extra = {});
     void intoHub();
     // The hub's betting button; the table or null.
     DZT* openTable();

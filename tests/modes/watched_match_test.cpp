@@ -31,8 +31,7 @@ std::vector<int> block(int firstCard) {
 }
 
 const Value& pool(int k) {
-    const Value* pools[5] = {&GAME::hero1, &GAME::hero2, &GAME::hero3, &GAME::hero4,
-                             &GAME::hero5};
+    const Value* pools[5] = {&GAME::hero1, &GAME::hero2, &GAME::hero3, &GAME::hero4, &GAME::hero5};
     return *pools[k - 1];
 }
 
@@ -54,8 +53,10 @@ struct BlockCase {
 
 TEST_F(BettingTest, BothRowsAreThePairingsBlocksWhateverTheWeek) {
     // HGT has no playoff row: its own five players, slots 10 to 14.
-    const BlockCase cases[] = {{"LGD", "C9", 81, 91},    {"HELLRAISERS", "TS", 66, 116},
-                               {"HGT", "NV", 11, 46},    {"EHOME", "HGT", 51, 11},
+    const BlockCase cases[] = {{"LGD", "C9", 81, 91},
+                               {"HELLRAISERS", "TS", 66, 116},
+                               {"HGT", "NV", 11, 46},
+                               {"EHOME", "HGT", 51, 11},
                                {"NiP", "ALLIANCE", 76, 71}};
     for (int week : {4, 40}) {
         career(week, 8, {{"dsint", 25}, {"tidsarr", Value::list({"EG"})}});
@@ -108,8 +109,8 @@ TEST_F(BettingTest, StartViewAtOnceWithBothRowsPlacedAndNoDecisions) {
             EXPECT_EQ(c->grzs, "") << "no roles";
             xs.insert(c->x);
         }
-        EXPECT_EQ(xs, std::set<double>(MatchScreen::kPositionX.begin(),
-                                       MatchScreen::kPositionX.end()))
+        EXPECT_EQ(xs,
+                  std::set<double>(MatchScreen::kPositionX.begin(), MatchScreen::kPositionX.end()))
             << "each card at its position's x";
     }
     for (const auto& c : m->st.B) EXPECT_EQ(c->y, MatchScreen::kTopY);
@@ -223,8 +224,8 @@ TEST_F(BettingTest, KillLineNamesTheDrawnCardsAndTheirHeroes) {
     m->cardA(2).js = m->cardA(2).jg = m->cardA(2).ss = 200;
     rng().script({0.5, 0.5, 0.5});
     t5Fun(m->st, m->variant, 1, 2, 2, 4, 2);
-    EXPECT_EQ(m->st.zkuangStr, "23分钟,在中路天辉方" + m->cardA(2).namea + "使用的" + m->st.Ahe1[1] +
-                                   "试图击杀夜魇方" + m->cardB(4).namea + "使用的" +
+    EXPECT_EQ(m->st.zkuangStr, "23分钟,在中路天辉方" + m->cardA(2).namea + "使用的" +
+                                   m->st.Ahe1[1] + "试图击杀夜魇方" + m->cardB(4).namea + "使用的" +
                                    m->st.Bhe1[3] + "并成功将其击杀。");
     EXPECT_GT(m->st.Zjyc, 1000);
 }
@@ -308,8 +309,8 @@ TEST(WatchedVerdict, EveryTestWithTheWatchedSideWords) {
     int test = 0;
     for (const Case& c : cases) {
         ++test;
-        const Verdict v = MatchScreen::decide(c.Zjyc, c.Zjjc, c.ours, c.theirs,
-                                              DCZJ::watchedVariant());
+        const Verdict v =
+            MatchScreen::decide(c.Zjyc, c.Zjjc, c.ours, c.theirs, DCZJ::watchedVariant());
         EXPECT_EQ(v.test, test);
         EXPECT_EQ(v.line, c.line) << "test " << test;
         EXPECT_EQ(v.popup, c.popup) << "test " << test;
