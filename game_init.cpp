@@ -16,6 +16,7 @@
 #include "online/webdz_fields.h"
 #include "platform/art.h"
 #include "platform/list_control.h"
+#include "modes/betting.h"
 #include "players/card.h"
 #include "players/hero_card.h"
 #include "players/hero_pools.h"
@@ -84,6 +85,7 @@ void classLoad(const std::filesystem::path& storeFolder) {
     WEBGAME::classLoad();
     DSZR::classLoad();
     WEBDZ::classLoadFields();
+    DZT::classLoad();
 }
 
 DisplayPtr makeRootScreen() {

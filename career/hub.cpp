@@ -10,6 +10,7 @@
 #include "match/press.h"
 #include "modes/duel.h"
 #include "online/lobby.h"
+#include "modes/betting.h"
 #include "platform/services.h"
 #include "platform/settings.h"
 #include "squad/lineup.h"
@@ -245,7 +246,7 @@ void GAME::dcFun() {
         refuse(kBetNoMoney);
         return;
     }
-    // The betting screen `DZT` is added to the hub here.
+    addChild(std::make_shared<DZT>());
 }
 
 void GAME::zzdyFun() {

@@ -95,6 +95,8 @@ void GGB::detachActions() {
 
 GGBD::GGBD() : GGB("GGBD") {}
 
+XZJL::XZJL() : Clip("XZJL") {}
+
 XIAOX::XIAOX() : Clip("XIAOX") {
     auto anywhere = std::make_shared<TouchCatcher>();
     anywhere->name = "anywhere";

@@ -87,6 +87,14 @@ public:
     GGBD();
 };
 
+// The three-button popup: a message `wz` and buttons `a1`..`a3` (each with a label `wz`).
+class XZJL : public Clip {
+public:
+    XZJL();
+    TextField& wz() const { return text("wz"); }
+    Clip& button(int k) const { return *child<Clip>("a" + std::to_string(k)); }
+};
+
 // Takes every touch on the stage wherever it lies, and draws nothing.
 class TouchCatcher : public DisplayObject {
 public:

@@ -197,6 +197,38 @@ bool Pilot::closeResult() {
     return find("GAME.BISHAI") == nullptr;
 }
 
+Pilot::Bet Pilot::placeBet(int team, int stake, double maxSeconds) {
+    auto fail = [this](const std::string& what) {
+        if (m_fail) m_fail(what);
+        return Bet::Failed;
+    };
+    if (!tap("GAME.DC")) return Bet::Failed;
+    if (!find("GAME.DZT") && !shown("GAME.GGB")) {
+        advance(2.5);  // a hub just built wires the button after its delayed start
+        tap("GAME.DC");
+    }
+    if (!find("GAME.DZT")) {
+        if (!shown("GAME.GGB")) return fail("the betting button answered nothing");
+        tap("GAME.GGB.a2");  // the funds are short
+        return Bet::Refused;
+    }
+    tap("GAME.DZT.ggb.a2");
+    advance(2.1);
+    if (!tap("GAME.DZT.cggb.a" + std::to_string(team)) ||
+        !tap("GAME.DZT.caiggb.a" + std::to_string(stake)) || !tap("GAME.DZT.DCZJ.ksan"))
+        return Bet::Failed;
+    auto& rt = Runtime::current();
+    const double until = rt.now() + maxSeconds;
+    while (!shown("GAME.DZT.DCZJ.jieguo")) {
+        if (rt.now() > until) return fail("the watched match did not end");
+        advance(0.5);
+    }
+    if (!tap("GAME.DZT.DCZJ.jieguo.a2") || find("GAME.DZT.DCZJ"))
+        return fail("the watched match did not close");
+    if (!tap("GAME.DZT.clo") || find("GAME.DZT")) return fail("the betting table did not close");
+    return Bet::Placed;
+}
+
 void Pilot::clearNotices() {
     for (int round = 0; round < 20; ++round) {
         advance(1.2);

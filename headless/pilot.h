@@ -61,6 +61,10 @@ class Pilot {
     int choose(int n) { return std::uniform_int_distribution<int>(1, n)(m_choices); }
     bool waitForResult(double maxSeconds = 600);
     bool closeResult();
+    // One bet between weeks: the hub's betting button, the rules, the pairing, team 1 or 2 and
+    // stake 1..3, the watched match played to its result and closed, then the table closed.
+    enum class Bet { Placed, Refused, Failed };
+    Bet placeBet(int team, int stake, double maxSeconds = 600);
     // Taps away the results boards and the hub's notices that the refresh shows; the notices'
     // texts are kept in `notices` until the next week.
     void clearNotices();

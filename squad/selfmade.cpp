@@ -84,8 +84,6 @@ std::string joinWithPause(const std::vector<std::string>& labels) {
 
 }  // namespace
 
-XZJL::XZJL() : Clip("XZJL") {}
-
 ZZDY::ZZDY() : Clip("ZZDY") {
     zdmc = child<TextField>("zdmc");
     qd = child<ANN>("qd");

@@ -14,13 +14,6 @@ namespace wexo {
 
 class XUANS;
 
-// The three-button popup.
-class XZJL : public Clip {
-public:
-    XZJL();
-    TextField& wz() const { return text("wz"); }
-};
-
 class ZZDY : public Clip {
 public:
     // The roll base; the hub sets 40 before every start.

@@ -2,6 +2,7 @@
 // virtual clock, and prints each season's figures; optionally a JSON-lines trace.
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -9,13 +10,17 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <random>
 #include <string>
+#include <vector>
 
 #include "career/hub.h"
 #include "career/index.h"
 #include "game_init.h"
 #include "headless/pilot.h"
 #include "match/career_match.h"
+#include "modes/betting.h"
+#include "modes/watched_match.h"
 #include "platform/art.h"
 #include "platform/events.h"
 #include "platform/runtime.h"
@@ -31,11 +36,13 @@ namespace {
 
 void usage() {
     std::fprintf(stderr,
-                 "usage: wexo_autoplay --seed N --seasons K [--trace FILE]\n"
+                 "usage: wexo_autoplay --seed N --seasons K [--bets B] [--trace FILE]\n"
                  "  Starts a new career in a temporary store, buys five players, saves a line-up\n"
                  "  and plays K whole seasons through the real screens; prints per season the\n"
-                 "  week reached, wins, losses, funds and final places. --trace writes one JSON\n"
-                 "  line per match, per event and per verdict.\n");
+                 "  week reached, wins, losses, funds and final places. --bets places B bets at\n"
+                 "  the betting table between weeks (weeks, teams and stakes drawn from the\n"
+                 "  seed) and plays each watched match to its end. --trace writes one JSON line\n"
+                 "  per match (watched ones marked), per event, per verdict and per bet.\n");
 }
 
 json row(const MatchScreen::Row& cards, auto field) {
@@ -56,10 +63,14 @@ class Tracer : public MatchTracer {
   public:
     std::ofstream* out = nullptr;
     int wins = 0, losses = 0;
+    int watched = 0, bottomWins = 0;  // watched matches and the prizes they paid
+
+    static bool isWatched(const MatchScreen& m) { return dynamic_cast<const DCZJ*>(&m) != nullptr; }
 
     void match(const MatchScreen& m) override {
         if (!out) return;
         json j = {{"type", "match"},
+                  {"watched", isWatched(m)},
                   {"week", index::dqz},
                   {"top", row(m.st.B, [](const ZHK& c) { return c.IDa; })},
                   {"bottom", row(m.st.A, [](const ZHK& c) { return c.IDa; })},
@@ -73,6 +84,7 @@ class Tracer : public MatchTracer {
                   {"bottomHeroes", list(m.st.Ahe1)},
                   {"dswanb", list(m.st.dswanb)},
                   {"banpdf", m.st.banpdf}};
+        if (isWatched(m)) j["teams"] = {DZT::bszdA, DZT::bszdB};
         *out << j.dump() << '\n';
     }
     void event(const MatchScreen& m, const TickDraws& t, const EventNotes& notes) override {
@@ -90,9 +102,15 @@ class Tracer : public MatchTracer {
         *out << j.dump() << '\n';
     }
     void verdict(const MatchScreen& m, const Verdict& v) override {
-        (v.won ? wins : losses) += 1;
+        if (isWatched(m)) {
+            watched += 1;
+            bottomWins += v.won ? 1 : 0;
+        } else {
+            (v.won ? wins : losses) += 1;
+        }
         if (!out) return;
-        json j = {{"type", "verdict"},    {"test", v.test},         {"won", v.won},
+        json j = {{"type", "verdict"},    {"watched", isWatched(m)},
+                  {"test", v.test},         {"won", v.won},
                   {"minute", m.st.Zzdhh}, {"Zjyc", m.st.Zjyc},      {"Zjjc", m.st.Zjjc},
                   {"ours", m.ourSum()},   {"theirs", m.theirSum()}, {"line", v.line},
                   {"popup", v.popup}};
@@ -103,7 +121,7 @@ class Tracer : public MatchTracer {
 }  // namespace
 
 int main(int argc, char** argv) {
-    long long seed = -1, seasons = -1;
+    long long seed = -1, seasons = -1, bets = 0;
     std::string tracePath;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
@@ -114,6 +132,8 @@ int main(int argc, char** argv) {
             seed = std::atoll(argv[++i]);
         } else if (a == "--seasons" && i + 1 < argc) {
             seasons = std::atoll(argv[++i]);
+        } else if (a == "--bets" && i + 1 < argc) {
+            bets = std::atoll(argv[++i]);
         } else if (a == "--trace" && i + 1 < argc) {
             tracePath = argv[++i];
         } else {
@@ -121,7 +141,7 @@ int main(int argc, char** argv) {
             return 1;
         }
     }
-    if (seed < 0 || seasons < 1) {
+    if (seed < 0 || seasons < 1 || bets < 0) {
         usage();
         return 1;
     }
@@ -166,13 +186,47 @@ int main(int argc, char** argv) {
                 failed = true;
             });
             if (!pilot.newCareer("自动战队", {1, 2, 3, 4, 5}) || !pilot.saveLineUp()) failed = true;
+            // The bets' weeks, teams and stakes come from a source of their own, so the seed
+            // alone decides them and the game's own draws stay the game's.
+            std::mt19937_64 picks(static_cast<std::uint64_t>(seed) ^ 0x5eedbe75ULL);
+            std::vector<long long> betWeeks;
+            for (long long b = 0; b < bets; ++b)
+                betWeeks.push_back(static_cast<long long>(picks() % static_cast<std::uint64_t>(
+                                                                       seasons * 52)));
+            std::sort(betWeeks.begin(), betWeeks.end());
+            std::size_t nextBet = 0;
+            long long played = 0;
+            int refused = 0;
+            auto placeBets = [&](long long upTo) {
+                for (; nextBet < betWeeks.size() && betWeeks[nextBet] <= upTo && !failed; ++nextBet) {
+                    const int team = static_cast<int>(picks() % 2) + 1;
+                    const int stake = static_cast<int>(picks() % 3) + 1;
+                    const double funds = index::zhiji;
+                    const auto r = pilot.placeBet(team, stake);
+                    if (r == headless::Pilot::Bet::Failed) failed = true;
+                    if (r == headless::Pilot::Bet::Refused) ++refused;
+                    if (tracer.out)
+                        *tracer.out << json{{"type", "bet"},
+                                            {"week", index::dqz},
+                                            {"placed", r == headless::Pilot::Bet::Placed},
+                                            {"teams", {DZT::bszdA, DZT::bszdB}},
+                                            {"team", team},
+                                            {"stake", stake},
+                                            {"fundsBefore", funds},
+                                            {"fundsAfter", index::zhiji}}
+                                           .dump()
+                                    << '\n';
+                }
+            };
             for (long long s = 1; s <= seasons && !failed; ++s) {
                 tracer.wins = tracer.losses = 0;
+                tracer.watched = tracer.bottomWins = refused = 0;
                 int reached = index::dqz;
                 std::string cup = "-", group = "-", playoff = "-";
                 for (int weeks = 0; weeks < 60 && !failed; ++weeks) {
                     const int before = index::dqz;
-                    if (!pilot.playWeek()) failed = true;
+                    placeBets(played++);
+                    if (!failed && !pilot.playWeek()) failed = true;
                     // The stage ends as the hub's notices tell them.
                     for (const auto& n : pilot.notices) {
                         if (n.find("W2CJ杯中夺冠") != std::string::npos)
@@ -197,7 +251,11 @@ int main(int argc, char** argv) {
                     "playoff %s\n",
                     s, reached, tracer.wins, tracer.losses, formatNumber(index::zhiji).c_str(),
                     cup.c_str(), group.c_str(), playoff.c_str());
+                if (bets > 0)
+                    std::printf("  bets: %d watched, %d paid (bottom row won), %d refused\n",
+                                tracer.watched, tracer.bottomWins, refused);
             }
+            placeBets(seasons * 52);  // what the seasons' weeks left over
             if (failed) code = 1;
         }
         MatchScreen::tracer = nullptr;

@@ -253,7 +253,7 @@ INSTANTIATE_TEST_SUITE_P(Funds, SelfMadeFunds,
                                            FundsCase{7.5, true, 2.5}, FundsCase{5.3, true, 0.3},
                                            FundsCase{12.7, true, 7.7}));
 
-TEST_F(HubTest, BettingNeedsFiveAndOpensNothingYet) {
+TEST_F(HubTest, BettingNeedsFiveThenOpensTheTable) {
     for (double funds : {4.9, 5.0}) {
         saveCareer({{"zhiji", funds}});
         continueIntoHub();
@@ -265,6 +265,7 @@ TEST_F(HubTest, BettingNeedsFiveAndOpensNothingYet) {
         } else {
             EXPECT_FALSE(noticeShown());
         }
+        EXPECT_EQ(d.visible("GAME.DZT"), funds >= 5);
         EXPECT_EQ(index::zhiji, funds);
     }
 }
