@@ -188,6 +188,7 @@ HUIDA::HUIDA() : Clip("HUIDA") {
 std::vector<std::shared_ptr<ZHK>> DUIHUA::am1;
 std::vector<std::shared_ptr<ZHK>> DUIHUA::am2;
 int DUIHUA::jd = 1;
+PressTracer* DUIHUA::tracer = nullptr;
 
 void DUIHUA::classLoad() {
     am1.clear();
@@ -268,11 +269,21 @@ void DUIHUA::ask(int number, int drawnH, int drawnG) {
     for (int k = 1; k <= 4; ++k)
         answer(k).wz().text = filled(text->answers[static_cast<std::size_t>(k - 1)], names);
 
-    if (c.forms.empty()) return;
     const CaseRule rule = ruleOf(number);
-    if (rule.who == Subject::None) return;
-    dnArr = c.forms;
-    tdde = rule.who == Subject::Roster ? g : slotOf(names.p);
+    if (!c.forms.empty() && rule.who != Subject::None) {
+        dnArr = c.forms;
+        tdde = rule.who == Subject::Roster ? g : slotOf(names.p);
+    }
+    if (tracer) {
+        std::vector<std::pair<std::string, std::string>> named;
+        for (const auto& [token, name] :
+             {std::pair{"{p}", &names.p}, std::pair{"{o}", &names.o}, std::pair{"{r}", &names.r}}) {
+            bool used = text->question.find(token) != std::string::npos;
+            for (const auto& a : text->answers) used = used || a.find(token) != std::string::npos;
+            if (used) named.emplace_back(std::string(token).substr(1, 1), *name);
+        }
+        tracer->asked(*this, named);
+    }
 }
 
 void DUIHUA::djFun(int k) {
@@ -280,12 +291,14 @@ void DUIHUA::djFun(int k) {
     hdArr.clear();
     if (k >= 1 && static_cast<std::size_t>(k) <= dnArr.size())
         hdArr.push_back(dnArr[static_cast<std::size_t>(k - 1)]);
-    if (!hdArr.empty() && hdArr[0] != kNoChange && tdde >= 0 && tdde <= 4) {
+    const bool applies = !hdArr.empty() && hdArr[0] != kNoChange && tdde >= 0 && tdde <= 4;
+    if (applies) {
         index::dyzt[tdde + 1] = hdArr[0];
         for (int slot = 1; slot <= 5; ++slot)
             index::put("dyzt" + std::to_string(slot), index::dyzt[slot]);
         index::save();
     }
+    if (tracer) tracer->answered(*this, k, applies ? tdde + 1 : 0, applies ? hdArr[0] : "");
     hdArr.clear();
 
     Num += 1;
