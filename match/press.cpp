@@ -7,6 +7,7 @@
 
 #include "career/index.h"
 #include "career/widgets.h"
+#include "match/squad_lookup.h"
 #include "platform/art.h"
 #include "platform/data.h"
 #include "platform/runtime.h"
@@ -144,14 +145,6 @@ std::string handleOn(const std::vector<std::shared_ptr<ZHK>>& cards, int k) {
     return cards[static_cast<std::size_t>(k)]->namea;
 }
 
-// The roster slot whose record bears the handle; -1 when none does.
-int slotOf(const std::string& handle) {
-    if (handle.empty()) return -1;
-    for (std::size_t i = 0; i < index::heroArr.size(); ++i)
-        if (index::heroArr.at(i).get("namea").str() == handle) return static_cast<int>(i);
-    return -1;
-}
-
 void fillCard(ZHK& card, const char* line1, const char* line2, const char* line3, int avatar) {
     card.xmtext->text = line1;
     card.zhtext->text = line2;
@@ -272,7 +265,7 @@ void DUIHUA::ask(int number, int drawnH, int drawnG) {
     const CaseRule rule = ruleOf(number);
     if (!c.forms.empty() && rule.who != Subject::None) {
         dnArr = c.forms;
-        tdde = rule.who == Subject::Roster ? g : slotOf(names.p);
+        tdde = rule.who == Subject::Roster ? g : squadSlot(names.p);
     }
     if (tracer) {
         std::vector<std::pair<std::string, std::string>> named;
