@@ -1,7 +1,8 @@
 // CPU per frame of the game's real screens on SDL's software renderer: one runtime step (the
 // screens' own per-frame work) and the drawing of what changed. "Static" leaves the screen as
 // it is; "busy" changes one label every frame, as counters do; "full" repaints the whole stage
-// every frame, as the frame loop did before it drew only changes.
+// every frame, as the frame loop did before it drew only changes. The match screen's busy case
+// appends a report line every frame to a full battle report.
 #include <benchmark/benchmark.h>
 
 #include <functional>
@@ -10,6 +11,7 @@
 
 #include "career/hub.h"
 #include "career/index.h"
+#include "match/career_match.h"
 #include "platform/sdl/screenshot.h"
 #include "support/game_driver.h"
 
@@ -32,7 +34,38 @@ TextField* aLabel(const DisplayObject& o) {
 struct Screen {
     const char* name;
     std::function<void(GameDriver&)> open;
+    // The busy case's change, frame n; by default the first label's text changes.
+    std::function<void(GameDriver&, int)> busy = {};
 };
+
+BISHAI* runningMatch(GameDriver& d) {
+    return d.get<BISHAI>("GAME.BISHAI");
+}
+
+// A career's first match, running, its report holding five lines; then the tick stops, so
+// the static case is still.
+void intoMatchWithFullReport(GameDriver& d) {
+    auto pilot = d.pilot();
+    pilot.newCareer("闪电战队", {1, 2, 3, 4, 5});
+    pilot.saveLineUp();
+    pilot.playWeek();
+    pilot.startMatch();
+    BISHAI* m = runningMatch(d);
+    for (int i = 0; m && i < 600 && m->st.dshl < 5; ++i) d.advance(0.5);
+    if (m) m->st.replay = [] {};
+    d.advance(4);
+}
+
+// One more line at the bottom of the report, the oldest dropped: a full report scrolling.
+void appendReportLine(GameDriver& d, int n) {
+    BISHAI* m = runningMatch(d);
+    if (!m) return;
+    std::string& text = m->zanbao->text;
+    const auto first = text.find('\n', 1);
+    if (first != std::string::npos) text.erase(0, first);
+    text += "\n" + std::to_string(20 + n % 40) +
+            "分钟,在中路我方选手使用的英雄试图击杀敌方选手使用的英雄,成功将其击杀。";
+}
 
 void intoHub(GameDriver& d) {
     wexo::testing::saveKeys({{"heroarr", wexo::testing::fiveRecords()},
@@ -70,6 +103,7 @@ const Screen kScreens[] = {
          d.tap("GAME.phb");
          d.advance(1);
      }},
+    {"match screen with a full battle report", intoMatchWithFullReport, appendReportLine},
 };
 
 enum class Mode { Static, Busy, Full };
@@ -85,7 +119,10 @@ void BM_Screen(benchmark::State& state, const Screen& screen, Mode mode) {
     int n = 0;
     double painted = 0;
     for (auto _ : state) {
-        if (mode == Mode::Busy && label) label->text = original + std::to_string(n++ % 10);
+        if (mode == Mode::Busy && screen.busy)
+            screen.busy(d, n++);
+        else if (mode == Mode::Busy && label)
+            label->text = original + std::to_string(n++ % 10);
         d.frames(1);
         if (mode == Mode::Full) {
             canvas.render(d.stage(), true);
@@ -102,10 +139,9 @@ const int kRegistered = [] {
     for (const Screen& s : kScreens) {
         for (auto [mode, label] : {std::pair{Mode::Static, "static"}, std::pair{Mode::Busy, "busy"},
                                    std::pair{Mode::Full, "full repaint"}}) {
-            benchmark::RegisterBenchmark((std::string(s.name) + " / " + label).c_str(),
-                                         [&s, mode = mode](benchmark::State& st) {
-                                             BM_Screen(st, s, mode);
-                                         })
+            benchmark::RegisterBenchmark(
+                (std::string(s.name) + " / " + label).c_str(),
+                [&s, mode = mode](benchmark::State& st) { BM_Screen(st, s, mode); })
                 ->Unit(benchmark::kMillisecond)
                 ->MinTime(0.5);
         }

@@ -79,11 +79,22 @@ void BM_WholeSeason(benchmark::State& state) {
 }
 BENCHMARK(BM_WholeSeason)->Unit(benchmark::kMillisecond)->Iterations(5);
 
+// One tick of a real career match (the squad's cards, the picks made, the resolver's every
+// kind past minute 20) with its report update.
 void BM_TickWithEvent(benchmark::State& state) {
     Game game(7);
-    index::heroArr = Value::list();
-    auto match = std::make_shared<BISHAI>();
-    game.stage->addChild(match);
+    headless::Pilot pilot(*game.stage,
+                          [&state](const std::string& what) { state.SkipWithError(what.c_str()); });
+    pilot.newCareer("测试战队", {1, 2, 3, 4, 5});
+    pilot.saveLineUp();
+    pilot.playWeek();  // week 1 trains; week 2 plays
+    auto* match = pilot.startMatch()
+                      ? dynamic_cast<BISHAI*>(headless::findPath(*game.stage, "GAME.BISHAI"))
+                      : nullptr;
+    if (!match) {
+        state.SkipWithError("no match");
+        return;
+    }
     match->st.replay = [] {};  // no pause: the next tick is called at once below
     for (auto _ : state) {
         match->st.Zzdhh = 21;  // past minute 20: every kind, never the end

@@ -169,7 +169,8 @@ bool Pilot::answerPress() {
 bool Pilot::pick() {
     if (!find("GAME.BISHAI.TDZS")) return true;
     advance(0.4);
-    if (!tap("GAME.BISHAI.TDZS.g" + std::to_string(choose(4)))) return false;
+    lastTactic = choose(4);
+    if (!tap("GAME.BISHAI.TDZS.g" + std::to_string(lastTactic))) return false;
     for (int position = 1; position <= 5; ++position) {
         advance(0.1);
         if (!tap("GAME.BISHAI.GRZS.yx" + std::to_string(choose(6)))) return false;

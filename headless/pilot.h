@@ -59,6 +59,9 @@ class Pilot {
     // they never shift the game's own draws.
     void seedChoices(std::uint64_t seed) { m_choices.seed(seed); }
     int choose(int n) { return std::uniform_int_distribution<int>(1, n)(m_choices); }
+    // The team tactic last pressed (1..4; it changes nothing in the match, so only the pilot
+    // knows it).
+    int lastTactic = 0;
     bool waitForResult(double maxSeconds = 600);
     bool closeResult();
     // One bet between weeks: the hub's betting button, the rules, the pairing, team 1 or 2 and

@@ -5,6 +5,7 @@
 
 #include "career/index.h"
 #include "match/events.h"
+#include "match/squad_lookup.h"
 #include "platform/runtime.h"
 #include "players/card.h"
 #include "players/player_fields.h"
@@ -264,12 +265,10 @@ void MatchScreen::bsksFun() {
     if (variant.badges) {
         for (int k = 1; k <= 5; ++k) {
             ZHK& card = cardA(k);
-            if (card.namea.empty()) continue;  // no player: the art's badge stays
-            for (std::size_t s = 0; s < index::heroArr.size(); ++s) {
-                if (index::heroArr.at(s).get("namea").toString() != card.namea) continue;
-                if (auto frame = badgeFrame(index::herodjArr.at(s))) card.nml->gotoAndStop(*frame);
-                break;
-            }
+            const int s = squadSlot(card.namea);
+            if (s < 0) continue;  // no player: the art's badge stays
+            if (auto frame = badgeFrame(index::herodjArr.at(static_cast<std::size_t>(s))))
+                card.nml->gotoAndStop(*frame);
         }
     }
     // 5 to 7.
@@ -283,11 +282,17 @@ void MatchScreen::bsksFun() {
     }
 }
 
-void MatchScreen::startAnalysis() {
+void fillPositionHandles(MatchState& st) {
     for (std::size_t k = 0; k < 5; ++k) {
-        st.dswanmc[k] = st.B[static_cast<std::size_t>(st.dswanb[k])]->namea;
-        st.dswanmca[k] = st.A[k]->namea;
+        const int i = st.dswanb[k];
+        const ZHK* top = i >= 0 && i <= 4 ? st.B[static_cast<std::size_t>(i)].get() : nullptr;
+        st.dswanmc[k] = top ? top->namea : std::string();
+        st.dswanmca[k] = st.A[k] ? st.A[k]->namea : std::string();
     }
+}
+
+void MatchScreen::startAnalysis() {
+    fillPositionHandles(st);
 }
 
 void MatchScreen::bsjsFun() {

@@ -8,9 +8,11 @@
 #include <string_view>
 
 #include "career/index.h"
+#include "match/squad_lookup.h"
 #include "platform/runtime.h"
 #include "platform/value.h"
 #include "players/card.h"
+#include "players/heroes.h"
 #include "players/special_moves.h"
 
 namespace wexo {
@@ -23,12 +25,12 @@ constexpr std::array<std::string_view, 5> kPlaceDigits = {"1", "2", "3", "4", "5
 constexpr std::string_view kUsing = "使用的";
 
 // Personal roles the events test.
-constexpr std::string_view kCore = "成为核心";
-constexpr std::string_view kGuard = "保护核心";
-constexpr std::string_view kCover = "后手掩护";
-constexpr std::string_view kInitiator = "先手击杀";
-constexpr std::string_view kFighter = "团战";
-constexpr std::string_view kPusher = "推进";
+constexpr std::string_view kCore = kRoleWords[0];
+constexpr std::string_view kInitiator = kRoleWords[1];
+constexpr std::string_view kCover = kRoleWords[2];
+constexpr std::string_view kFighter = kRoleWords[3];
+constexpr std::string_view kPusher = kRoleWords[4];
+constexpr std::string_view kGuard = kRoleWords[5];
 
 // ---- report lines as data: the pieces of each kind's line
 
@@ -581,13 +583,11 @@ class Resolution {
         std::string_view form;
         bool inSquad = false;
         if (const ZHK* card = acting.card(k)) {
-            for (std::size_t s = 1; s <= 5 && !inSquad; ++s) {
-                const Value name = index::heroArr.at(s - 1).get("namea");
-                if (name.isString() && name.str() == card->namea) {
-                    form = index::dyzt[s];
-                    inSquad = true;
-                    note("slot", static_cast<int>(s));
-                }
+            const int slot = squadSlot(card->namea) + 1;  // the form texts are by slot 1..5
+            if (slot >= 1 && slot <= 5) {
+                form = index::dyzt[static_cast<std::size_t>(slot)];
+                inSquad = true;
+                note("slot", slot);
             }
         }
         note("form", inSquad ? std::string(form) : std::string("(not in the squad)"));

@@ -93,4 +93,8 @@ struct MatchState {
     EventNotes* notes = nullptr;
 };
 
+// dswanmc and dswanmca from the cards: the handle of the card that plays each position (the
+// top row's by dswanb); empty for a missing card.
+void fillPositionHandles(MatchState& st);
+
 }  // namespace wexo

@@ -6,6 +6,7 @@
 #include "career/hub.h"
 #include "career/index.h"
 #include "career/widgets.h"
+#include "match/squad_lookup.h"
 #include "platform/runtime.h"
 #include "players/card.h"
 #include "players/heroes.h"
@@ -123,19 +124,13 @@ void GRZS::showPlayer(int k) {
     Value name;
     const std::string* handle = lineupName(k, name);
     if (!handle) return;
-    const auto* squad = index::heroArr.items();
-    if (!squad) return;
-    for (const Value& rec : *squad) {
-        if (rec.get("namea").toString() != *handle) continue;
-        const std::string word(kPositionWords[at(k)]);
-        dy().text("xmtext").text = "姓名" + *handle;
-        dy().text("zhtext").text = "位置:" + word + "号位";
-        dy().text("gztext").text =
-            word + "号位能力:" + rec.get("wz" + std::to_string(k)).toString();
-        dy().text("nltext").text = "能力平均值:" + rec.get("pzz").toString();
-        return;
-    }
-    // No squad player bears the name: the panel keeps what it showed.
+    const Value rec = squadRecord(*handle);
+    if (!rec.isRecord()) return;  // no squad player bears the name: the panel keeps its texts
+    const std::string word(kPositionWords[at(k)]);
+    dy().text("xmtext").text = "姓名" + *handle;
+    dy().text("zhtext").text = "位置:" + word + "号位";
+    dy().text("gztext").text = word + "号位能力:" + rec.get("wz" + std::to_string(k)).toString();
+    dy().text("nltext").text = "能力平均值:" + rec.get("pzz").toString();
 }
 
 void GRZS::offerHeroes(int k) {
@@ -320,16 +315,15 @@ std::string_view verdictSentence(int banpdf) {
 }
 
 std::string pickSummary(const MatchState& st) {
-    auto handleOf = [](const ZHK* card) { return card ? card->namea : std::string(); };
     std::string text = "对方选择的英雄是：\n";
     for (int k = 1; k <= 5; ++k) {
         if (k > 1) text += "、";
-        text += handleOf(topCard(st, k)) + "使用：" + st.Bhe1[at(k)];
+        text += st.dswanmc[at(k)] + "使用：" + st.Bhe1[at(k)];
     }
     text += "\n我方选择的英雄是：\n";
     for (int k = 1; k <= 5; ++k) {
         if (k > 1) text += "、";
-        text += handleOf(st.A[at(k)].get()) + "使用：" + st.Ahe1[at(k)];
+        text += st.dswanmca[at(k)] + "使用：" + st.Ahe1[at(k)];
     }
     text += "。\n";
     text += st.hpdyx;
@@ -346,6 +340,7 @@ std::string analyseAndSummarise(MatchState& st) {
             jsscFun(st, st.Ahe1[at(k)], card->scyx, card->namea, 1);
     }
     jsuanFun(st);
+    fillPositionHandles(st);
     return pickSummary(st);
 }
 

@@ -122,12 +122,13 @@ void jsuanFun(MatchState& st);
 // The verdict sentence for a score.
 std::string_view verdictSentence(int banpdf);
 
-// The text of the pick summary popup (GGBD): both sides' handles and heroes by position, then
-// the analysis hpdyx.
+// The text of the pick summary popup (GGBD): both sides' handles (dswanmc, dswanmca) and heroes
+// by position, then the analysis hpdyx.
 std::string pickSummary(const MatchState& st);
 
 // The start view's analysis: jsscFun for the top row's positions 1..5 (the card dswanb names,
-// with Bhe1), then ours (A1..A5 with Ahe1), then jsuanFun; returns the summary text.
+// with Bhe1), then ours (A1..A5 with Ahe1), then jsuanFun; fills the handles by position and
+// returns the summary text.
 std::string analyseAndSummarise(MatchState& st);
 
 }  // namespace wexo

@@ -7,6 +7,7 @@
 
 #include "career/index.h"
 #include "career/widgets.h"
+#include "match/squad_lookup.h"
 #include "platform/art.h"
 #include "platform/data.h"
 #include "platform/runtime.h"
@@ -144,14 +145,6 @@ std::string handleOn(const std::vector<std::shared_ptr<ZHK>>& cards, int k) {
     return cards[static_cast<std::size_t>(k)]->namea;
 }
 
-// The roster slot whose record bears the handle; -1 when none does.
-int slotOf(const std::string& handle) {
-    if (handle.empty()) return -1;
-    for (std::size_t i = 0; i < index::heroArr.size(); ++i)
-        if (index::heroArr.at(i).get("namea").str() == handle) return static_cast<int>(i);
-    return -1;
-}
-
 void fillCard(ZHK& card, const char* line1, const char* line2, const char* line3, int avatar) {
     card.xmtext->text = line1;
     card.zhtext->text = line2;
@@ -188,6 +181,7 @@ HUIDA::HUIDA() : Clip("HUIDA") {
 std::vector<std::shared_ptr<ZHK>> DUIHUA::am1;
 std::vector<std::shared_ptr<ZHK>> DUIHUA::am2;
 int DUIHUA::jd = 1;
+PressTracer* DUIHUA::tracer = nullptr;
 
 void DUIHUA::classLoad() {
     am1.clear();
@@ -268,11 +262,21 @@ void DUIHUA::ask(int number, int drawnH, int drawnG) {
     for (int k = 1; k <= 4; ++k)
         answer(k).wz().text = filled(text->answers[static_cast<std::size_t>(k - 1)], names);
 
-    if (c.forms.empty()) return;
     const CaseRule rule = ruleOf(number);
-    if (rule.who == Subject::None) return;
-    dnArr = c.forms;
-    tdde = rule.who == Subject::Roster ? g : slotOf(names.p);
+    if (!c.forms.empty() && rule.who != Subject::None) {
+        dnArr = c.forms;
+        tdde = rule.who == Subject::Roster ? g : squadSlot(names.p);
+    }
+    if (tracer) {
+        std::vector<std::pair<std::string, std::string>> named;
+        for (const auto& [token, name] :
+             {std::pair{"{p}", &names.p}, std::pair{"{o}", &names.o}, std::pair{"{r}", &names.r}}) {
+            bool used = text->question.find(token) != std::string::npos;
+            for (const auto& a : text->answers) used = used || a.find(token) != std::string::npos;
+            if (used) named.emplace_back(std::string(token).substr(1, 1), *name);
+        }
+        tracer->asked(*this, named);
+    }
 }
 
 void DUIHUA::djFun(int k) {
@@ -280,12 +284,14 @@ void DUIHUA::djFun(int k) {
     hdArr.clear();
     if (k >= 1 && static_cast<std::size_t>(k) <= dnArr.size())
         hdArr.push_back(dnArr[static_cast<std::size_t>(k - 1)]);
-    if (!hdArr.empty() && hdArr[0] != kNoChange && tdde >= 0 && tdde <= 4) {
+    const bool applies = !hdArr.empty() && hdArr[0] != kNoChange && tdde >= 0 && tdde <= 4;
+    if (applies) {
         index::dyzt[tdde + 1] = hdArr[0];
         for (int slot = 1; slot <= 5; ++slot)
             index::put("dyzt" + std::to_string(slot), index::dyzt[slot]);
         index::save();
     }
+    if (tracer) tracer->answered(*this, k, applies ? tdde + 1 : 0, applies ? hdArr[0] : "");
     hdArr.clear();
 
     Num += 1;

@@ -5,6 +5,7 @@
 #include <array>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/display.h"
@@ -42,8 +43,23 @@ class HUIDA : public Clip {
     TextField& wz() const { return text("wz"); }
 };
 
+class DUIHUA;
+
+// Receives each question a conference asks and each answer it takes (the autoplay's trace);
+// none by default. It only reads.
+class PressTracer {
+  public:
+    virtual ~PressTracer() = default;
+    // After the question shows: `named` holds each placeholder the texts use ("p", "o", "r")
+    // with the handle that filled it.
+    virtual void asked(const DUIHUA&, const std::vector<std::pair<std::string, std::string>>&) {}
+    // After an answer: the roster slot 1..5 whose form text it set (0: none) and that text.
+    virtual void answered(const DUIHUA&, int /*answer*/, int /*slot*/, const std::string&) {}
+};
+
 class DUIHUA : public Clip {
   public:
+    static PressTracer* tracer;
     // ---- class-level, shared by every conference
     static std::vector<std::shared_ptr<ZHK>> am1;  // our cards A1..A5, by position
     static std::vector<std::shared_ptr<ZHK>> am2;  // their cards B1..B5

@@ -19,6 +19,8 @@
 #include "game_init.h"
 #include "headless/pilot.h"
 #include "match/career_match.h"
+#include "match/picks.h"
+#include "match/press.h"
 #include "modes/betting.h"
 #include "modes/watched_match.h"
 #include "platform/art.h"
@@ -58,14 +60,37 @@ json list(const A& a) {
     return j;
 }
 
-// Counts the season's results and writes the trace.
-class Tracer : public MatchTracer {
+// Counts the season's results and writes the trace. The conference comes before the match's
+// start, so its questions are kept for the match line.
+class Tracer : public MatchTracer, public PressTracer {
   public:
     std::ofstream* out = nullptr;
+    const headless::Pilot* pilot = nullptr;
     int wins = 0, losses = 0;
     int watched = 0, bottomWins = 0;  // watched matches and the prizes they paid
 
     static bool isWatched(const MatchScreen& m) { return dynamic_cast<const DCZJ*>(&m) != nullptr; }
+
+    json press = json::array();
+
+    void asked(const DUIHUA& d,
+               const std::vector<std::pair<std::string, std::string>>& named) override {
+        json names = json::object();
+        for (const auto& [token, handle] : named) names[token] = handle;
+        press.push_back({{"case", d.caseNo},
+                         {"h", d.h},
+                         {"g", d.g},
+                         {"named", names},
+                         {"question", d.wz->text},
+                         {"forms", list(d.dnArr)},
+                         {"slot", d.tdde >= 0 ? d.tdde + 1 : 0}});
+    }
+    void answered(const DUIHUA&, int answer, int slot, const std::string& form) override {
+        if (press.empty()) return;
+        json& q = press.back();
+        q["answer"] = answer;
+        q["set"] = slot > 0 ? json{{"slot", slot}, {"form", form}} : json(nullptr);
+    }
 
     void match(const MatchScreen& m) override {
         if (!out) return;
@@ -83,7 +108,13 @@ class Tracer : public MatchTracer {
                   {"topHeroes", list(m.st.Bhe1)},
                   {"bottomHeroes", list(m.st.Ahe1)},
                   {"dswanb", list(m.st.dswanb)},
-                  {"banpdf", m.st.banpdf}};
+                  {"tactic", pilot && !isWatched(m) && pilot->lastTactic >= 1 && pilot->lastTactic <= 4
+                                 ? json(kTeamTactics[std::size_t(pilot->lastTactic - 1)])
+                                 : json(nullptr)},
+                  {"hpdyx", m.st.hpdyx},
+                  {"banpdf", m.st.banpdf},
+                  {"press", press}};
+        press = json::array();
         if (isWatched(m)) j["teams"] = {DZT::bszdA, DZT::bszdB};
         *out << j.dump() << '\n';
     }
@@ -91,8 +122,9 @@ class Tracer : public MatchTracer {
         if (!out) return;
         json draws = {t.step, t.endDraw, t.kind, t.sideDraw, t.actor, t.target, t.place};
         for (int d : notes.draws) draws.push_back(d);
-        json facts = json::object();
-        for (const auto& [k, v] : notes.facts) facts[k] = v;
+        // In order, as pairs: a fact can come twice (a cover's amounts are applied twice).
+        json facts = json::array();
+        for (const auto& [k, v] : notes.facts) facts.push_back({k, v});
         json j = {{"type", "event"},       {"minute", t.minute}, {"end", t.endMinute},
                   {"kind", t.kind},        {"side", t.side},     {"actor", t.actor},
                   {"target", t.target},    {"place", t.place},   {"draws", draws},
@@ -172,6 +204,7 @@ int main(int argc, char** argv) {
         NullSound sound;
         installServices(&ads, &native, &sound);
         MatchScreen::tracer = &tracer;
+        DUIHUA::tracer = &tracer;
         {
             auto stage = std::make_shared<Stage>(settings::kStageWidth, settings::kStageHeight);
             stage->addChild(makeRootScreen());
@@ -185,6 +218,9 @@ int main(int argc, char** argv) {
                                          c->shownOnStage() ? "shown" : "hidden");
                 failed = true;
             });
+            // The user's answers and picks follow the seed too, from their own source.
+            pilot.seedChoices(static_cast<std::uint64_t>(seed));
+            tracer.pilot = &pilot;
             if (!pilot.newCareer("自动战队", {1, 2, 3, 4, 5}) || !pilot.saveLineUp()) failed = true;
             // The bets' weeks, teams and stakes come from a source of their own, so the seed
             // alone decides them and the game's own draws stay the game's.
@@ -259,6 +295,7 @@ int main(int argc, char** argv) {
             if (failed) code = 1;
         }
         MatchScreen::tracer = nullptr;
+        DUIHUA::tracer = nullptr;
         Application::instance().reset();
         Runtime::reset(settings::kFramesPerSecond);
         installServices(nullptr, nullptr, nullptr);
