@@ -49,6 +49,8 @@ void usage() {
         "    tapname:PATH  tap the middle of the clip at a dotted path of names (GAME.xlan)\n"
         "    career     from the title: a new career, five players bought, a line-up saved\n"
         "    week       play the hub's week through its screens (training or match)\n"
+        "    answer     answer the match's press conference and close it\n"
+        "    pick       choose the match's team tactic, then each position's hero and role\n"
         "    settext:PATH=TEXT  set a text field's text (\\n for a line break)\n"
         "    picks      lay ten match cards and the pre-match picks over the screen (a squad\n"
         "               of roster cards 11..15 when none is loaded)\n"
@@ -236,6 +238,10 @@ int main(int argc, char** argv) {
                         code = 1;
                 } else if (s == "week") {
                     pilot.playWeek();
+                } else if (s == "answer") {
+                    if (!pilot.answerPress()) code = 1;
+                } else if (s == "pick") {
+                    if (!pilot.pick()) code = 1;
                 } else if (s == "picks") {
                     picks.lay(*stage);
                 } else if (s == "summary") {
