@@ -42,6 +42,10 @@ struct MatchVariant {
     int maxKind = 20;                // the kinds drawn after minute 20: 1..maxKind
     AmountRule amounts = AmountRule::Career;
     RoleNames roleNames = RoleNames::CardHandle;
+    // What the actor and target texts of every event name: the handle of the position
+    // (dswanmca / dswanmc), or the drawn card's own handle where the match keeps no
+    // position lists (the watched match).
+    RoleNames actorNames = RoleNames::Position;
     MovePlace movePlace = MovePlace::Text;
     int kind11Weight = 1;
     bool speedToggle = true;  // the delay toggle answers presses

@@ -19,10 +19,10 @@ constexpr PhrasePiece kYouzouPhrase[] = {{P::Actor, {}},  {P::Text, "游走至"}
                                          {P::Target, {}}, {P::Text, "被击杀。"}};
 constexpr PhrasePiece kSanshaPhrase[] = {{P::Actor, {}},
                                          {P::Text, "在"},
-                                         {P::Place, {}},
+                                         {P::Place, "路"},
                                          {P::Text, ",在队友的帮助下以一敌三,将三人击杀"}};
 constexpr PhrasePiece kFanshaPhrase[] = {
-    {P::OtherSide, {}},     {P::Target, {}},     {P::Text, "在"}, {P::Place, {}},
+    {P::OtherSide, {}},     {P::Target, {}},     {P::Text, "在"}, {P::Place, "路"},
     {P::Text, ",企图击杀"}, {P::ActingSide, {}}, {P::Actor, {}},  {P::Text, "反被击杀。"}};
 constexpr PhrasePiece kMouluePhrase[] = {{P::Text, "这个游戏不光要动手，还要动脑，以"},
                                          {P::Actor, {}},
@@ -73,22 +73,32 @@ constexpr std::array<SpecialMove, 35> kTable = {{
     {kPhraseCard128, 8000, 8000, {}, {kReportCard128}},
 }};
 
-std::string_view pieceText(const PhrasePiece& p, const PhraseTexts& t) {
+void appendPiece(std::string& out, const PhrasePiece& p, const PhraseTexts& t) {
     switch (p.part) {
         case PhrasePart::Text:
-            return p.text;
+            out += p.text;
+            return;
         case PhrasePart::Actor:
-            return t.actor;
+            out += t.actor;
+            return;
         case PhrasePart::Target:
-            return t.target;
+            out += t.target;
+            return;
         case PhrasePart::Place:
-            return t.place;
+            if (t.placeNumber.empty()) {
+                out += t.place;
+            } else {
+                out += t.placeNumber;
+                out += p.text;
+            }
+            return;
         case PhrasePart::ActingSide:
-            return t.actingSide;
+            out += t.actingSide;
+            return;
         case PhrasePart::OtherSide:
-            return t.otherSide;
+            out += t.otherSide;
+            return;
     }
-    return {};
 }
 
 }  // namespace
@@ -107,7 +117,7 @@ const SpecialMove* specialMove(std::string_view value) {
 std::string movePhrase(const SpecialMove& move, const PhraseTexts& texts, int minute, int& chu) {
     if (!move.pieces.empty()) {
         std::string out;
-        for (const PhrasePiece& p : move.pieces) out += pieceText(p, texts);
+        for (const PhrasePiece& p : move.pieces) appendPiece(out, p, texts);
         return out;
     }
     if (!move.usesChu()) return std::string(move.sentences[0]);

@@ -34,7 +34,9 @@ enum class PhrasePart { Text, Actor, Target, Place, ActingSide, OtherSide };
 
 struct PhrasePiece {
     PhrasePart part;
-    std::string_view text;  // for Text only
+    // Text: the literal. Place: what follows the place number where a phrase writes the
+    // number in place of the place text ("路" in "在3路,"), empty otherwise.
+    std::string_view text;
 };
 
 struct SpecialMove {
@@ -64,6 +66,9 @@ struct PhraseTexts {
     std::string_view place;
     std::string_view actingSide;
     std::string_view otherSide;
+    // When set ("1".."5"), the phrases write the place number (and the piece's suffix) where
+    // they otherwise write the place text: the watched match's report.
+    std::string_view placeNumber = {};
 };
 
 // The phrase of one special-move event. For the row that follows `chu`, the first play in a

@@ -1,0 +1,1795 @@
+// The event resolver: every kind's amounts, morale, weight and exact line on fixed cards with a
+// scripted random source, in the career, watched and online matches; then whole matches.
+#include "match/events.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "career/index.h"
+#include "platform/runtime.h"
+#include "platform/settings.h"
+#include "players/card.h"
+#include "players/move_phrases.h"
+#include "players/special_moves.h"
+#include "support/driver.h"
+
+namespace wexo {
+namespace {
+
+using namespace std::string_literals;
+
+enum Variant : unsigned { kCareer = 1, kOnline = 2, kWatched = 4 };
+
+MatchVariant variantOf(Variant which) {
+    MatchVariant v;
+    if (which == kWatched) {
+        v.ourWord = "天辉方";
+        v.theirWord = "夜魇方";
+        v.maxKind = 9;
+        v.actorNames = RoleNames::CardHandle;
+        v.movePlace = MovePlace::Digit;
+    } else if (which == kOnline) {
+        v.amounts = AmountRule::Online;
+        v.roleNames = RoleNames::Position;
+        v.kind11Weight = 2;
+    }
+    return v;
+}
+
+std::string replaceAll(std::string s, std::string_view from, std::string_view to) {
+    for (std::size_t at = s.find(from); at != std::string::npos; at = s.find(from, at + to.size()))
+        s.replace(at, from.size(), to);
+    return s;
+}
+
+// A scripted value that draw(n) turns into `value`.
+double drawing(int value, int n) {
+    return (value - 0.5) / n;
+}
+
+const std::array<std::string, 5> kOurHandles = {"Avik", "Bosk", "Cirr", "Dolm", "Esk"};
+const std::array<std::string, 5> kTheirHandles = {"Fyn", "Grell", "Hask", "Ivra", "Jolt"};
+const std::array<std::string, 5> kOurHeroes = {"白鸦", "雾鸮", "石像", "赤狐", "青蛇"};
+const std::array<std::string, 5> kTheirHeroes = {"铁熊", "火鹰", "冰狼", "影猫", "雷龟"};
+// The opponent's card by position: position 1 plays card 3, position 2 card 1 ...
+const std::array<int, 5> kTheirCardAt = {2, 0, 4, 1, 3};
+
+struct Delta {
+    int exp = 0, gold = 0, ourMorale = 0, theirMorale = 0, dshl = 0;
+};
+
+struct Case {
+    std::string name;
+    int kind, side, actor, target, place;
+    std::function<void()> setup;
+    std::vector<std::pair<int, int>> draws;  // value, bound: in the order they are made
+    Delta want;
+    std::string line;
+    unsigned alsoIn = 0;     // other variants in which the row holds as it stands
+    int zrs = -1, chu = -1;  // the flags afterwards, when checked
+};
+
+class Events : public ::testing::Test {
+  protected:
+    std::array<std::shared_ptr<ZHK>, 5> A, B;
+    MatchState st;
+    int replays = 0;
+
+    void SetUp() override {
+        testing::loadGameArt();
+        Runtime::reset(settings::kFramesPerSecond);
+        for (std::size_t i = 0; i < 5; ++i) {
+            A[i] = std::make_shared<ZHK>();
+            B[i] = std::make_shared<ZHK>();
+        }
+        // The squad: cards 3, 1, 2 and 4 are in it (slots 1, 2, 4, 5); card 5 is not.
+        index::heroArr = Value::list();
+        for (std::string_view name : {"Cirr", "Avik", "Nobody", "Bosk", "Dolm"}) {
+            Value r = Value::record();
+            r.set("namea", name);
+            index::heroArr.push(r);
+        }
+        resetForms();
+    }
+    void TearDown() override {
+        index::heroArr = Value::list();
+        resetForms();
+        Runtime::reset(settings::kFramesPerSecond);
+    }
+    static void resetForms() {
+        for (int s = 1; s <= 5; ++s) index::dyzt[s] = "状态：一般";
+    }
+
+    // A fresh match at minute 23 over ordinary cards: every attribute 50, no role, no move.
+    void fresh(Variant which) {
+        st = MatchState();
+        st.Zzdhh = 23;
+        st.A = A;
+        st.B = B;
+        st.Ahe1 = kOurHeroes;
+        st.Bhe1 = kTheirHeroes;
+        if (which != kWatched) {  // the watched match keeps no lists by position
+            st.dswanmca = kOurHandles;
+            for (std::size_t p = 0; p < 5; ++p)
+                st.dswanmc[p] = kTheirHandles[static_cast<std::size_t>(kTheirCardAt[p])];
+        }
+        replays = 0;
+        st.replay = [this] { ++replays; };
+        for (std::size_t i = 0; i < 5; ++i) {
+            for (auto* c : {A[i].get(), B[i].get()}) {
+                for (const auto& a : kAttributes) c->*a.member = 50;
+                c->grzs.clear();
+                c->dazhao.clear();
+            }
+            A[i]->namea = kOurHandles[i];
+            B[i]->namea = kTheirHandles[i];
+        }
+        resetForms();
+    }
+
+    ZHK& a(int k) { return *A[static_cast<std::size_t>(k - 1)]; }
+    ZHK& b(int k) { return *B[static_cast<std::size_t>(k - 1)]; }
+    // Actor and target texts: ours by card (= position), theirs by position, theirs by card.
+    static std::string our(int k) {
+        return kOurHandles[static_cast<std::size_t>(k - 1)] + "使用的" +
+               kOurHeroes[static_cast<std::size_t>(k - 1)];
+    }
+    static std::string their(int pos) {
+        auto p = static_cast<std::size_t>(pos - 1);
+        return kTheirHandles[static_cast<std::size_t>(kTheirCardAt[p])] + "使用的" +
+               kTheirHeroes[p];
+    }
+    static std::string theirCard(int j) {
+        return kTheirHandles[static_cast<std::size_t>(j - 1)] + "使用的" +
+               kTheirHeroes[static_cast<std::size_t>(j - 1)];
+    }
+
+    void check(const Case& c, Variant which) {
+        SCOPED_TRACE(c.name + (which == kOnline    ? " (online)"
+                               : which == kWatched ? " (watched)"
+                                                   : ""));
+        fresh(which);
+        if (c.setup) c.setup();
+        const MatchState before = st;
+        EventNotes notes;
+        st.notes = &notes;
+        std::vector<double> script;
+        std::vector<int> draws;
+        for (auto [value, n] : c.draws) {
+            script.push_back(drawing(value, n));
+            draws.push_back(value);
+        }
+        rng().script(script);
+        t5Fun(st, variantOf(which), c.kind, c.side, c.actor, c.target, c.place);
+
+        EXPECT_EQ(notes.draws, draws);
+        EXPECT_FALSE(rng().scripted()) << "draws left unused";
+        EXPECT_EQ(st.Zjyc - before.Zjyc, c.want.exp);
+        EXPECT_EQ(st.Zjjc - before.Zjjc, c.want.gold);
+        EXPECT_EQ(st.sqwf - before.sqwf, c.want.ourMorale);
+        EXPECT_EQ(st.sqdf - before.sqdf, c.want.theirMorale);
+        EXPECT_EQ(st.dshl - before.dshl, c.want.dshl);
+        std::string line = c.line;
+        if (which == kWatched && c.alsoIn & kWatched)
+            line = replaceAll(replaceAll(line, "我方", "天辉方"), "敌方", "夜魇方");
+        EXPECT_EQ(st.zkuangStr, line);
+        EXPECT_EQ(replays, 1);
+        if (c.zrs >= 0) {
+            EXPECT_EQ(st.Zrs, c.zrs);
+        }
+        if (c.chu >= 0) {
+            EXPECT_EQ(st.chu, c.chu);
+        }
+        EXPECT_EQ(st.banpdf, before.banpdf);
+    }
+    void checkAll(const std::vector<Case>& cases, Variant which) {
+        for (const Case& c : cases) {
+            check(c, which);
+            for (Variant other : {kOnline, kWatched})
+                if (which == kCareer && (c.alsoIn & other)) check(c, other);
+        }
+    }
+};
+
+constexpr unsigned kBoth = kOnline | kWatched;
+const Delta kNothing{};
+
+TEST_F(Events, KillAttempt) {
+    const std::string ourKill = "并成功将其击杀。";
+    const std::vector<Case> cases = {
+        {"our kill",
+         1,
+         2,
+         1,
+         2,
+         2,
+         {},
+         {{40, 99}, {2, 2}},
+         {1040, 840, 20, -20, 1},
+         "23分钟,在中路我方" + our(1) + "试图击杀敌方" + their(2) + ourKill,
+         kOnline},
+        {"side 0 is ours",
+         1,
+         0,
+         1,
+         2,
+         2,
+         {},
+         {{40, 99}, {2, 2}},
+         {1040, 840, 20, -20, 1},
+         "23分钟,在中路我方" + our(1) + "试图击杀敌方" + their(2) + ourKill,
+         kOnline},
+        {"side 3 is ours",
+         1,
+         3,
+         1,
+         2,
+         2,
+         {},
+         {{40, 99}, {2, 2}},
+         {1040, 840, 20, -20, 1},
+         "23分钟,在中路我方" + our(1) + "试图击杀敌方" + their(2) + ourKill,
+         kOnline},
+        // the defence is that of the opponent's card 2, whoever plays position 2
+        {"attack at the defence minus 15 fails",
+         1,
+         2,
+         1,
+         2,
+         2,
+         [&] { b(2).yp = 65; },
+         {{40, 99}, {2, 2}},
+         {0, 0, 0, 0, 1},
+         "23分钟,在中路我方" + our(1) + "试图击杀敌方" + their(2) + "但失败了。",
+         kOnline},
+        {"attack at the defence minus 30 is killed back, r 99 on a loss",
+         1,
+         2,
+         1,
+         2,
+         2,
+         [&] { b(2).yp = 80; },
+         {{99, 99}, {2, 2}},
+         {-901, -701, -20, 20, 1},
+         "23分钟,在中路我方" + our(1) + "试图击杀敌方" + their(2) + "但水平不如对方，被反杀。"},
+        // the opponent's card 3 attacks; position 3 (card 5) would be killed back
+        {"their kill: card 3's values, position 3's name",
+         1,
+         1,
+         3,
+         4,
+         1,
+         [&] { b(5).js = 0; },
+         {{30, 99}, {2, 2}},
+         {-970, -770, -20, 20, 1},
+         "23分钟,在上路敌方" + their(3) + "试图击杀我方" + our(4) + ourKill},
+        {"protection names the highest-numbered guard",
+         1,
+         2,
+         1,
+         1,
+         3,
+         [&] {
+             b(1).grzs = "成为核心";
+             b(2).grzs = b(4).grzs = "保护核心";
+         },
+         {{20, 99}, {1, 2}},
+         {-180, -80, -10, 10, 1},
+         "23分钟,在下路我方" + our(1) + "试图击杀敌方" + their(1) + "但" + theirCard(4) +
+             "的及时支援救下了他"},
+        {"protection draw 2: the duel decides",
+         1,
+         2,
+         1,
+         1,
+         3,
+         [&] {
+             b(1).grzs = "成为核心";
+             b(2).grzs = b(4).grzs = "保护核心";
+         },
+         {{20, 99}, {2, 2}},
+         {1020, 820, 20, -20, 1},
+         "23分钟,在下路我方" + our(1) + "试图击杀敌方" + their(1) + ourKill},
+        {"a core without a guard is not protected",
+         1,
+         2,
+         1,
+         1,
+         3,
+         [&] { b(1).grzs = "成为核心"; },
+         {{20, 99}, {1, 2}},
+         {1020, 820, 20, -20, 1},
+         "23分钟,在下路我方" + our(1) + "试图击杀敌方" + their(1) + ourKill},
+        {"a guard of a target that is no core does nothing",
+         1,
+         2,
+         1,
+         2,
+         3,
+         [&] {
+             b(1).grzs = "成为核心";
+             b(4).grzs = "保护核心";
+         },
+         {{20, 99}, {1, 2}},
+         {1020, 820, 20, -20, 1},
+         "23分钟,在下路我方" + our(1) + "试图击杀敌方" + their(2) + ourKill},
+        {"two covers drawing 2 both pay, then the duel",
+         1,
+         1,
+         2,
+         3,
+         4,
+         [&] { a(2).grzs = a(5).grzs = "后手掩护"; },
+         {{10, 99}, {2, 2}, {2, 2}, {2, 2}},
+         {2030, 830, 20, -20, 1},
+         "23分钟,在天灾野区敌方" + their(2) + "试图击杀我方" + our(3) + ourKill},
+        {"a cover drawing 1 names the line; a later 2 keeps it",
+         1,
+         2,
+         1,
+         2,
+         2,
+         [&] { b(1).grzs = b(5).grzs = "后手掩护"; },
+         {{5, 99}, {2, 2}, {1, 2}, {2, 2}},
+         {-2990, -1590, -40, 40, 1},
+         "23分钟,在中路我方" + our(1) + "试图击杀敌方" + their(2) + "但" + theirCard(1) +
+             "及时支援反杀了对方。"},
+        {"the last cover drawing 1 names the line",
+         1,
+         2,
+         1,
+         2,
+         2,
+         [&] { b(1).grzs = b(5).grzs = "后手掩护"; },
+         {{5, 99}, {2, 2}, {1, 2}, {1, 2}},
+         {-2990, -1590, -40, 40, 1},
+         "23分钟,在中路我方" + our(1) + "试图击杀敌方" + their(2) + "但" + theirCard(5) +
+             "及时支援反杀了对方。"},
+        {"a target that is itself the cover does not cover",
+         1,
+         2,
+         1,
+         3,
+         2,
+         [&] { b(3).grzs = "后手掩护"; },
+         {{40, 99}, {2, 2}},
+         {1040, 840, 20, -20, 1},
+         "23分钟,在中路我方" + our(1) + "试图击杀敌方" + their(3) + ourKill},
+        {"protection and a cover drawing 2 both pay",
+         1,
+         2,
+         1,
+         1,
+         2,
+         [&] {
+             b(1).grzs = "成为核心";
+             b(3).grzs = "保护核心";
+             b(5).grzs = "后手掩护";
+         },
+         {{20, 99}, {1, 2}, {2, 2}},
+         {-1660, -860, -30, 30, 1},
+         "23分钟,在中路我方" + our(1) + "试图击杀敌方" + their(1) + "但" + theirCard(3) +
+             "的及时支援救下了他"},
+    };
+    checkAll(cases, kCareer);
+}
+
+TEST_F(Events, WardInitiationTeamFightPushAndQuiet) {
+    auto fightersSide603 = [&] {
+        for (int j = 1; j <= 5; ++j) b(j).yp = b(j).tdhz = b(j).ldl = 40;
+        b(3).yp = 43;  // 4 x 120 + 123 = 603: the bar is 115.6
+        a(2).grzs = "团战";
+        a(2).tdhz = a(2).ldl = 50;
+    };
+    const std::vector<Case> cases = {
+        {"our ward",
+         2,
+         2,
+         2,
+         1,
+         4,
+         {},
+         {{50, 99}},
+         {0, 500, 0, 0, 1},
+         "23分钟,我方" + our(2) + "在天灾野区放置了保护眼.获得了更好的视野。",
+         kBoth},
+        {"their ward",
+         2,
+         1,
+         5,
+         1,
+         1,
+         {},
+         {{50, 99}},
+         {0, -500, 0, 0, 1},
+         "23分钟,敌方" + their(5) + "在上路放置了保护眼.获得了更好的视野。",
+         kOnline},
+
+        {"no initiator",
+         3,
+         2,
+         1,
+         1,
+         1,
+         [&] { a(1).grzs = "团战"; },
+         {{50, 99}},
+         kNothing,
+         "",
+         kBoth},
+        // the highest initiator acts, with its own values, not the actor's
+        {"initiator kills",
+         3,
+         2,
+         1,
+         2,
+         2,
+         [&] {
+             a(2).grzs = a(4).grzs = "先手击杀";
+             a(1).js = a(1).lh = a(1).ss = 0;
+         },
+         {{60, 99}},
+         {1060, 860, 20, -20, 1},
+         "23分钟,在中路我方" + our(4) + "企图先手控制敌方" + theirCard(2) + ",并成功将其击杀"},
+        {"initiator at the target value minus 20 misses",
+         3,
+         2,
+         1,
+         2,
+         2,
+         [&] {
+             a(4).grzs = "先手击杀";
+             b(2).yp = 70;
+         },
+         {{60, 99}},
+         {0, 0, 0, 0, 1},
+         "23分钟,在中路我方" + our(4) + "企图先手控制敌方" + theirCard(2) +
+             "，但因为操作失误，失去了击杀的机会。"},
+        {"their initiator at the target value minus 50 is killed back",
+         3,
+         1,
+         1,
+         2,
+         3,
+         [&] {
+             b(5).grzs = "先手击杀";
+             a(2).yp = 100;
+         },
+         {{45, 99}},
+         {1045, 845, 30, -30, 1},
+         "23分钟,在下路敌方" + theirCard(5) + "企图先手控制我方" + our(2) +
+             "，但因为严重的走位失误，被反杀。"},
+
+        {"no fighter", 4, 1, 1, 1, 1, [&] { b(1).grzs = "推进"; }, {{50, 99}}, kNothing, "", kBoth},
+        {"fighter 116 passes 603 / 5 - 5",
+         4,
+         2,
+         1,
+         1,
+         2,
+         [&] {
+             fightersSide603();
+             a(2).js = 16;
+         },
+         {{7, 99}},
+         {3007, 1507, 40, -40, 1},
+         "23分钟,在中路我方" + our(2) + "率先吹响团战的号角，敌方仓促接团，被击杀三人。"},
+        {"fighter 115 falls short",
+         4,
+         2,
+         1,
+         1,
+         2,
+         [&] {
+             fightersSide603();
+             a(2).js = 15;
+         },
+         {{7, 99}},
+         {-2993, -1493, -20, 20, 1},
+         "23分钟,在中路我方" + our(2) + "率先吹响团战的号角，但终于实力有差距，反被击败两人。"},
+        {"their fighter falls short: 40 to us",
+         4,
+         1,
+         1,
+         1,
+         2,
+         [&] {
+             b(3).grzs = "团战";
+             b(3).js = 0;
+         },
+         {{9, 99}},
+         {3009, 1509, 40, -40, 1},
+         "23分钟,在中路敌方" + theirCard(3) +
+             "率先吹响团战的号角，但终于实力有差距，反被击败两人。"},
+
+        {"no pusher",
+         6,
+         2,
+         1,
+         1,
+         1,
+         [&] { a(1).grzs = "先手击杀"; },
+         {{50, 99}},
+         kNothing,
+         "",
+         kBoth},
+        {"a held push at place 4 writes the top lane",
+         6,
+         2,
+         1,
+         1,
+         4,
+         [&] { a(5).grzs = "推进"; },
+         {{15, 99}},
+         {-185, -185, -20, 20, 1},
+         "23分钟,在上路我方" + our(5) + "组织队友推塔，敌方成功应战，击退对手的进攻。"},
+        {"a won push at place 5 writes the bottom lane",
+         6,
+         2,
+         1,
+         1,
+         5,
+         [&] {
+             a(5).grzs = "推进";
+             a(1).jg = 51;
+         },
+         {{15, 99}},
+         {215, 1215, 20, -20, 1},
+         "23分钟,在下路我方" + our(5) + "组织队友推塔，敌方被迫接团，实力差距最后放弃守塔。",
+         kOnline},
+        {
+            "their push held",
+            6,
+            1,
+            1,
+            1,
+            2,
+            [&] { b(4).grzs = "推进"; },
+            {{25, 99}},
+            {225, 225, 20, -20, 1},
+            "23分钟,在中路敌方" + theirCard(4) + "组织队友推塔，我方成功应战，击退对手的进攻。",
+        },
+
+        {"quiet moment", 7, 2, 1, 1, 1, {}, {{50, 99}}, kNothing, "", kBoth},
+    };
+    checkAll(cases, kCareer);
+}
+
+TEST_F(Events, BossAttempts) {
+    auto watchful = [&] {
+        for (int j = 1; j <= 5; ++j) b(j).yp = 60;  // 300 > our 250 imagination
+    };
+    const std::vector<Case> cases = {
+        {"taken",
+         5,
+         2,
+         1,
+         1,
+         1,
+         {},
+         {{30, 99}, {3, 3}},
+         {1230, 530, 20, -20, 1},
+         "23分钟,我方打肉山，成功击杀肉山。",
+         kBoth,
+         1},
+        {"spotted",
+         5,
+         2,
+         1,
+         1,
+         1,
+         watchful,
+         {{30, 99}, {3, 3}},
+         {0, 0, -20, 20, 1},
+         "23分钟,我方打肉山，被发现，打肉山失败。",
+         kBoth,
+         1},
+        {"spotting needs the third draw",
+         5,
+         2,
+         1,
+         1,
+         1,
+         watchful,
+         {{30, 99}, {2, 3}},
+         {1230, 530, 20, -20, 1},
+         "23分钟,我方打肉山，成功击杀肉山。",
+         kBoth,
+         1},
+        {"their attempt",
+         5,
+         1,
+         1,
+         1,
+         1,
+         {},
+         {{30, 99}, {1, 3}},
+         {-1170, -470, -20, 20, 1},
+         "23分钟,敌方打肉山，成功击杀肉山。",
+         kWatched,
+         1},
+        {"the flag set: a stalemate clears it",
+         5,
+         2,
+         1,
+         1,
+         1,
+         [&] { st.Zrs = 1; },
+         {{30, 99}},
+         kNothing,
+         "双方的局面僵持着，谁也不敢不感越雷池一步。",
+         kBoth,
+         0},
+        {"minute 10: a stalemate",
+         5,
+         2,
+         1,
+         1,
+         1,
+         [&] { st.Zzdhh = 10; },
+         {{30, 99}},
+         kNothing,
+         "双方的局面僵持着，谁也不敢不感越雷池一步。",
+         kBoth,
+         0},
+    };
+    checkAll(cases, kCareer);
+}
+
+TEST_F(Events, BossEventsAlternate) {
+    fresh(kCareer);
+    const MatchVariant v;
+    std::vector<int> weights, flags;
+    for (int i = 0; i < 3; ++i) {
+        const int before = st.dshl;
+        t5Fun(st, v, 5, 2, 1, 1, 1);
+        weights.push_back(st.dshl - before);
+        flags.push_back(st.Zrs);
+    }
+    EXPECT_EQ(weights, (std::vector<int>{1, 0, 1}));
+    EXPECT_EQ(flags, (std::vector<int>{1, 0, 1}));
+    EXPECT_EQ(replays, 3);
+}
+
+TEST_F(Events, SpecialMoves) {
+    using namespace moves;
+    const std::vector<Case> cases = {
+        {"刷钱 by us",
+         8,
+         2,
+         1,
+         2,
+         3,
+         [&] { a(1).dazhao = "刷钱"; },
+         {{33, 99}},
+         {533, 1533, 0, 0, 1},
+         "23分钟,我方" + our(1) + "补刀做的非常完美,压制了他的对手" + their(2),
+         kOnline},
+        {"暴走 by them: the card's move",
+         8,
+         1,
+         2,
+         1,
+         1,
+         [&] {
+             b(2).dazhao = "暴走";
+             b(1).dazhao = "刷钱";  // plays position 2
+         },
+         {{60, 99}},
+         {-1540, -1640, 0, 0, 1},
+         "23分钟,敌方" + their(2) + "完成了一次暴走，对面5人全被其击杀。"},
+        {"三杀 at place 1",
+         8,
+         2,
+         3,
+         1,
+         1,
+         [&] { a(3).dazhao = "三杀"; },
+         {{1, 99}},
+         {1501, 1501, 0, 0, 1},
+         "23分钟,我方" + our(3) + "在上路,在队友的帮助下以一敌三,将三人击杀",
+         kOnline},
+        {"游走 at place 5",
+         8,
+         2,
+         1,
+         5,
+         5,
+         [&] { a(1).dazhao = "游走"; },
+         {{2, 99}},
+         {502, 502, 0, 0, 1},
+         "23分钟,我方" + our(1) + "游走至近卫野区,毫无防备的" + their(5) + "被击杀。",
+         kOnline},
+        {"反杀 by them",
+         8,
+         1,
+         4,
+         2,
+         3,
+         [&] { b(4).dazhao = "反杀"; },
+         {{50, 99}},
+         {-250, -250, 0, 0, 1},
+         "23分钟,敌方我方" + our(2) + "在下路,企图击杀敌方" + their(4) + "反被击杀。"},
+        {"card 11 first at minute 25",
+         8,
+         2,
+         1,
+         1,
+         1,
+         [&] {
+             a(1).dazhao = kPhraseCard11;
+             st.Zzdhh = 25;
+         },
+         {{10, 99}},
+         {2010, 2010, 0, 0, 1},
+         "25分钟,我方"s + std::string(kReportCard11Early),
+         kBoth,
+         -1,
+         1},
+        {"card 11 first at minute 31",
+         8,
+         2,
+         1,
+         1,
+         1,
+         [&] {
+             a(1).dazhao = kPhraseCard11;
+             st.Zzdhh = 31;
+         },
+         {{10, 99}},
+         {2010, 2010, 0, 0, 1},
+         "31分钟,我方"s + std::string(kReportCard11Late),
+         kBoth,
+         -1,
+         1},
+        {"card 11 again",
+         8,
+         1,
+         3,
+         1,
+         1,
+         [&] {
+             b(3).dazhao = kPhraseCard11;
+             st.Zzdhh = 25;
+             st.chu = 1;
+         },
+         {{10, 99}},
+         {-1990, -1990, 0, 0, 1},
+         "25分钟,敌方"s + std::string(kReportCard11Again),
+         kWatched,
+         -1,
+         1},
+        {"card 128 ours",
+         8,
+         2,
+         2,
+         1,
+         1,
+         [&] { a(2).dazhao = kPhraseCard128; },
+         {{99, 99}},
+         {8099, 8099, 0, 0, 1},
+         "23分钟,我方"s + std::string(kReportCard128),
+         kBoth},
+        {"card 128 theirs",
+         8,
+         1,
+         1,
+         1,
+         1,
+         [&] { b(1).dazhao = kPhraseCard128; },
+         {{99, 99}},
+         {-7901, -7901, 0, 0, 1},
+         "23分钟,敌方"s + std::string(kReportCard128),
+         kWatched},
+        {"控制 has no row",
+         8,
+         2,
+         1,
+         1,
+         1,
+         [&] { a(1).dazhao = "控制"; },
+         {{70, 99}},
+         {70, 70, 0, 0, 1},
+         "23分钟,我方",
+         kBoth},
+        {"the phrase of card 129 has no row",
+         8,
+         2,
+         1,
+         1,
+         1,
+         [&] { a(1).dazhao = kPhraseCard129; },
+         {{70, 99}},
+         {70, 70, 0, 0, 1},
+         "23分钟,我方",
+         kBoth},
+        {"their empty move",
+         8,
+         1,
+         1,
+         1,
+         1,
+         {},
+         {{70, 99}},
+         {70, 70, 0, 0, 1},
+         "23分钟,敌方",
+         kWatched},
+    };
+    checkAll(cases, kCareer);
+}
+
+TEST_F(Events, FormCheck) {
+    const std::string good = "今天状态非常不错，看上去喜气洋洋的，比赛打得很好。";
+    const std::string great = "今天状态简直是超赞，兴奋极了。一直不停的指挥着队友。";
+    const std::string sulky = "今天在故意送人头，这家伙根本不想在你队伍呆着了。";
+    const std::string leaving = "今天状态差劲极了，他根本就没心思在比赛上。";
+    const std::string ordinary = "的状态只能算是正常发挥，没什么特殊表现。";
+    // card 1 is slot 2's player, card 3 slot 1's, card 5 no squad player
+    auto form = [](int slot, std::string text) { return [=] { index::dyzt[slot] = text; }; };
+    const std::vector<Case> cases = {
+        {"the start form adds r alone",
+         9,
+         2,
+         1,
+         1,
+         1,
+         {},
+         {{40, 99}},
+         {40, 40, 0, 0, 1},
+         "我方" + our(1) + ordinary,
+         kBoth},
+        {"兴奋",
+         9,
+         2,
+         1,
+         1,
+         1,
+         form(2, "兴奋"),
+         {{40, 99}},
+         {140, 140, 0, 0, 1},
+         "我方" + our(1) + good,
+         kBoth},
+        {"充满战意",
+         9,
+         2,
+         1,
+         1,
+         1,
+         form(2, "充满战意"),
+         {{40, 99}},
+         {340, 340, 0, 0, 1},
+         "我方" + our(1) + great,
+         kBoth},
+        {"沮丧",
+         9,
+         2,
+         1,
+         1,
+         1,
+         form(2, "沮丧"),
+         {{40, 99}},
+         {-60, -60, 0, 0, 1},
+         "我方" + our(1) + sulky,
+         kBoth},
+        {"愤怒 with r 99",
+         9,
+         2,
+         1,
+         1,
+         1,
+         form(2, "愤怒"),
+         {{99, 99}},
+         {-3401, -3401, 0, 0, 1},
+         "我方" + our(1) + leaving,
+         kBoth},
+        {"the slot is found by the handle",
+         9,
+         2,
+         3,
+         1,
+         1,
+         form(1, "要求离队"),
+         {{40, 99}},
+         {-3460, -3460, 0, 0, 1},
+         "我方" + our(3) + leaving,
+         kBoth},
+        {"near forms are ordinary: 加倍努力",
+         9,
+         2,
+         1,
+         1,
+         1,
+         form(2, "加倍努力"),
+         {{40, 99}},
+         {40, 40, 0, 0, 1},
+         "我方" + our(1) + ordinary,
+         kBoth},
+        {"near forms are ordinary: 洋洋自得",
+         9,
+         2,
+         1,
+         1,
+         1,
+         form(2, "洋洋自得"),
+         {{40, 99}},
+         {40, 40, 0, 0, 1},
+         "我方" + our(1) + ordinary,
+         kBoth},
+        {"a player outside the squad is ordinary",
+         9,
+         2,
+         5,
+         1,
+         1,
+         [&] {
+             for (int s = 1; s <= 5; ++s) index::dyzt[s] = "愤怒";
+         },
+         {{40, 99}},
+         {40, 40, 0, 0, 1},
+         "我方" + our(5) + ordinary,
+         kBoth},
+        {"their turn: no line, weight 1",
+         9,
+         1,
+         1,
+         1,
+         1,
+         form(2, "愤怒"),
+         {{40, 99}},
+         {0, 0, 0, 0, 1},
+         "",
+         kBoth},
+    };
+    checkAll(cases, kCareer);
+}
+
+TEST_F(Events, FlavourEvents) {
+    const std::vector<Case> cases = {
+        {"10 by them",
+         10,
+         1,
+         2,
+         3,
+         2,
+         {},
+         {{20, 99}},
+         {320, 320, 0, 0, 1},
+         "23分钟,中路" + their(2) + "试图与对手交锋，却被我方的三人联合包夹，送掉了人头，这多亏了" +
+             our(3) + "视野做的好。",
+         kOnline},
+        {"10 by them with banpdf -2",
+         10,
+         1,
+         2,
+         3,
+         2,
+         [&] { st.banpdf = -2; },
+         {{20, 99}},
+         {-80, -80, 0, 0, 1},
+         "23分钟,中路" + their(2) + "试图与对手交锋，却被我方的三人联合包夹，送掉了人头，这多亏了" +
+             our(3) + "视野做的好。",
+         kOnline},
+        {"10 by us with banpdf 1",
+         10,
+         2,
+         3,
+         2,
+         2,
+         [&] { st.banpdf = 1; },
+         {{20, 99}},
+         {-120, -120, 0, 0, 1},
+         "23分钟,中路" + our(3) + "试图与对手交锋，却被敌方的三人联合包夹，送掉了人头，这多亏了" +
+             their(2) + "视野做的好。",
+         kOnline},
+        {"11 by us",
+         11,
+         2,
+         1,
+         1,
+         1,
+         {},
+         {{20, 99}},
+         {-520, -520, 0, 0, 1},
+         "23分钟,敌方状态不是很好，选择了打肉山来逆转形势。利用对面失误，在上路我方" + our(1) +
+             "等进行一次小规模团战，并且成功完成双杀。"},
+        {"12 by them",
+         12,
+         1,
+         4,
+         1,
+         1,
+         {},
+         {{20, 99}},
+         {320, 320, 0, 0, 1},
+         "23分钟,我方越塔强杀了敌方" + their(4) + "，可惜由于抗塔次数太多，被防御塔击杀。",
+         kOnline},
+        {"13 by us",
+         13,
+         2,
+         1,
+         2,
+         1,
+         {},
+         {{20, 99}},
+         {-320, -320, 0, 0, 1},
+         "23分钟,在野区敌方的" + their(2) + "偷袭打野英雄，并击杀对方的小鸡。",
+         kOnline},
+        {"14 by them",
+         14,
+         1,
+         1,
+         5,
+         1,
+         {},
+         {{20, 99}},
+         {320, 320, 0, 0, 1},
+         "23分钟,我方的" + our(5) + "与队友配合依靠视野优势和传送，成功击杀对方的" + their(1) +
+             "，拉大了双方的经济差与装备差。",
+         kOnline},
+        {"15",
+         15,
+         2,
+         3,
+         1,
+         1,
+         {},
+         {{20, 99}},
+         {0, 0, 0, 0, 1},
+         "23分钟,双方在各路都比较谨慎。选手席上的" + our(3) + "显得尤为紧张。",
+         kOnline},
+        {"16",
+         16,
+         1,
+         2,
+         4,
+         3,
+         {},
+         {{20, 99}},
+         {0, 0, 0, 0, 2},
+         "23分钟,下路再次爆发血拼，我方的" + our(4) + "配合队友击杀掉了对方的" + their(2) +
+             "，此时敌方的" + their(2) + "传送过来，与对方展开厮杀。帽子戏法再次上演，结果我方" +
+             our(4) + "白白送了一个人头。",
+         kOnline},
+        {"17 by us",
+         17,
+         2,
+         1,
+         1,
+         4,
+         {},
+         {{20, 99}},
+         {-520, -520, 0, 0, 2},
+         "23分钟,天灾野区爆发血拼，敌方的" + their(1) +
+             "以一人之力对抗我方的两个英雄。果然装备起来了就是不一样，在敌方熟练的手法与狂暴的技能"
+             "下，抢了双人头扬长而去。",
+         kOnline},
+        {"18 by them",
+         18,
+         1,
+         3,
+         2,
+         5,
+         {},
+         {{20, 99}},
+         {320, 320, 0, 0, 2},
+         "23分钟,我方的" + our(2) + "在近卫野区收线，对方的" + their(3) +
+             "传送过来想收割人头。落地后一套技能甩出，不料被对方" + our(2) +
+             "跳刀躲开。CD没到的敌方只能眼看着自己的屏幕变成灰白色。",
+         kOnline},
+        {"19 by us",
+         19,
+         2,
+         1,
+         3,
+         1,
+         {},
+         {{20, 99}},
+         {-2020, -2020, 0, 0, 2},
+         "23分钟,野区处爆发激烈团战，敌方的" + their(3) +
+             "配合队友的大招击杀掉两名我方的队员，随后拿下了防御塔。此时我方救援及时并且发起了一波"
+             "反扑，可惜为时已晚，最终以团灭的方式结束。",
+         kOnline},
+        {"20 by us",
+         20,
+         2,
+         2,
+         1,
+         1,
+         {},
+         {{20, 99}},
+         {820, 820, 0, 0, 2},
+         "23分钟,上路的敌方利用强杀对方" + our(2) +
+             "带来的优势条件进行拆塔，此时我方支援让敌方吃了大亏。不光塔没推下来，自己家的塔也送人"
+             "了，这波真亏了。",
+         kOnline},
+        {"20 by them",
+         20,
+         1,
+         2,
+         1,
+         1,
+         {},
+         {{20, 99}},
+         {-820, -820, 0, 0, 2},
+         "23分钟,上路的我方利用强杀对方" + their(2) +
+             "带来的优势条件进行拆塔，此时敌方支援让我方吃了大亏。不光塔没推下来，自己家的塔也送人"
+             "了，这波真亏了。",
+         kOnline},
+    };
+    checkAll(cases, kCareer);
+}
+
+TEST_F(Events, FlavourEventsWaitForTheirMinute) {
+    for (int kind = 10; kind <= 20; ++kind) {
+        const int threshold = kind >= 16 && kind <= 19 ? 20 : 10;
+        for (int minute : {threshold, threshold + 1}) {
+            SCOPED_TRACE(std::to_string(kind) + " at " + std::to_string(minute));
+            fresh(kCareer);
+            st.Zzdhh = minute;
+            t5Fun(st, MatchVariant(), kind, 1, 1, 1, 1);
+            const bool plays = minute > threshold;
+            EXPECT_EQ(st.zkuangStr.empty(), !plays);
+            EXPECT_EQ(st.dshl > 0, plays);
+            if (!plays) {
+                EXPECT_EQ(st.Zjyc, 0);
+            }
+            EXPECT_EQ(replays, 1);
+        }
+    }
+}
+
+TEST_F(Events, OnlineVariant) {
+    const std::string kill = "并成功将其击杀。";
+    const std::vector<Case> cases = {
+        {"b 0, r 99: their kill costs -1099/-899",
+         1,
+         1,
+         3,
+         4,
+         1,
+         {},
+         {{99, 99}, {2, 2}},
+         {-1099, -899, -20, 20, 1},
+         "23分钟,在上路敌方" + their(3) + "试图击杀我方" + our(4) + kill},
+        {"b 2, r 50: their kill costs -650/-450",
+         1,
+         1,
+         3,
+         4,
+         1,
+         [&] { st.banpdf = 2; },
+         {{50, 99}, {2, 2}},
+         {-650, -450, -20, 20, 1},
+         "23分钟,在上路敌方" + their(3) + "试图击杀我方" + our(4) + kill},
+        {"b -2: protecting our core still lowers both leads",
+         1,
+         1,
+         1,
+         2,
+         2,
+         [&] {
+             st.banpdf = -2;
+             a(2).grzs = "成为核心";
+             a(4).grzs = "保护核心";
+         },
+         {{30, 99}, {1, 2}},
+         {-170, -270, 10, -10, 1},
+         "23分钟,在中路敌方" + their(1) + "试图击杀我方" + our(2) + "但" + our(4) +
+             "的及时支援救下了他"},
+        {"two covers drawing 2, each with its own match-up term",
+         1,
+         1,
+         2,
+         3,
+         4,
+         [&] {
+             st.banpdf = 1;
+             a(2).grzs = a(5).grzs = "后手掩护";
+         },
+         {{10, 99}, {2, 2}, {2, 2}, {2, 2}},
+         {2610, 1410, 20, -20, 1},
+         "23分钟,在天灾野区敌方" + their(2) + "试图击杀我方" + our(3) + kill},
+        {"our kill-back loses r",
+         1,
+         2,
+         1,
+         2,
+         2,
+         [&] { b(2).yp = 80; },
+         {{99, 99}, {2, 2}},
+         {-1099, -899, -20, 20, 1},
+         "23分钟,在中路我方" + our(1) + "试图击杀敌方" + their(2) + "但水平不如对方，被反杀。"},
+        {"ward takes no term",
+         2,
+         2,
+         2,
+         1,
+         4,
+         [&] { st.banpdf = 2; },
+         {{50, 99}},
+         {0, 500, 0, 0, 1},
+         "23分钟,我方" + our(2) + "在天灾野区放置了保护眼.获得了更好的视野。"},
+        // the target is named by position 3, its value is the opponent's card 3
+        {"our initiation names the target by position",
+         3,
+         2,
+         1,
+         3,
+         2,
+         [&] {
+             a(2).grzs = "先手击杀";
+             b(3).yp = 100;
+         },
+         {{20, 99}},
+         {-1020, -820, -30, 30, 1},
+         "23分钟,在中路我方" + our(2) + "企图先手控制敌方" + their(3) +
+             "，但因为严重的走位失误，被反杀。"},
+        {"their turn: no role, no initiation",
+         3,
+         1,
+         1,
+         1,
+         1,
+         [&] { a(1).grzs = a(2).grzs = "先手击杀"; },
+         {{20, 99}},
+         kNothing,
+         ""},
+        {"their turn: no team fight",
+         4,
+         1,
+         1,
+         1,
+         1,
+         [&] { a(1).grzs = "团战"; },
+         {{20, 99}},
+         kNothing,
+         ""},
+        {"their turn: no push",
+         6,
+         1,
+         1,
+         1,
+         1,
+         [&] { a(1).grzs = "推进"; },
+         {{20, 99}},
+         kNothing,
+         ""},
+        {"our team fight lost with b 1",
+         4,
+         2,
+         1,
+         1,
+         2,
+         [&] {
+             st.banpdf = 1;
+             a(2).grzs = "团战";
+             a(2).js = 0;
+         },
+         {{7, 99}},
+         {-2807, -1307, -20, 20, 1},
+         "23分钟,在中路我方" + our(2) + "率先吹响团战的号角，但终于实力有差距，反被击败两人。"},
+        {"boss taken by them with b -1",
+         5,
+         1,
+         1,
+         1,
+         1,
+         [&] { st.banpdf = -1; },
+         {{30, 99}, {1, 3}},
+         {-1430, -730, -20, 20, 1},
+         "23分钟,敌方打肉山，成功击杀肉山。",
+         0,
+         1},
+        {"a held push with b 1",
+         6,
+         2,
+         1,
+         1,
+         2,
+         [&] {
+             st.banpdf = 1;
+             a(5).grzs = "推进";
+         },
+         {{15, 99}},
+         {-15, -15, -20, 20, 1},
+         "23分钟,在中路我方" + our(5) + "组织队友推塔，敌方成功应战，击退对手的进攻。"},
+        {"刷钱 with b 1",
+         8,
+         2,
+         1,
+         2,
+         3,
+         [&] {
+             st.banpdf = 1;
+             a(1).dazhao = "刷钱";
+         },
+         {{33, 99}},
+         {733, 1733, 0, 0, 1},
+         "23分钟,我方" + our(1) + "补刀做的非常完美,压制了他的对手" + their(2)},
+        {"暴走 by them loses r too",
+         8,
+         1,
+         2,
+         1,
+         1,
+         [&] { b(2).dazhao = "暴走"; },
+         {{60, 99}},
+         {-1660, -1760, 0, 0, 1},
+         "23分钟,敌方" + their(2) + "完成了一次暴走，对面5人全被其击杀。"},
+        {"our move without a row: r + 200b",
+         8,
+         2,
+         1,
+         1,
+         1,
+         [&] {
+             st.banpdf = 1;
+             a(1).dazhao = "控制";
+         },
+         {{70, 99}},
+         {270, 270, 0, 0, 1},
+         "23分钟,我方"},
+        {"their move without a row: -r + 200b",
+         8,
+         1,
+         1,
+         1,
+         1,
+         [&] { st.banpdf = 1; },
+         {{70, 99}},
+         {130, 130, 0, 0, 1},
+         "23分钟,敌方"},
+        {"要求离队 with b -1",
+         9,
+         2,
+         1,
+         1,
+         1,
+         [&] {
+             st.banpdf = -1;
+             index::dyzt[2] = "要求离队";
+         },
+         {{40, 99}},
+         {-3660, -3660, 0, 0, 1},
+         "我方" + our(1) + "今天状态差劲极了，他根本就没心思在比赛上。"},
+        {"the start form with b 3",
+         9,
+         2,
+         1,
+         1,
+         1,
+         [&] { st.banpdf = 3; },
+         {{40, 99}},
+         {640, 640, 0, 0, 1},
+         "我方" + our(1) + "的状态只能算是正常发挥，没什么特殊表现。"},
+        {"kind 11 weighs 2 and fills the panel",
+         11,
+         2,
+         1,
+         1,
+         1,
+         [&] { st.dshl = 3; },
+         {{20, 99}},
+         {-520, -520, 0, 0, 2},
+         "23分钟,敌方状态不是很好，选择了打肉山来逆转形势。利用对面失误，在上路我方" + our(1) +
+             "等进行一次小规模团战，并且成功完成双杀。"},
+    };
+    for (const Case& c : cases) check(c, kOnline);
+    // kind 11's two weights bring the count from 3 to 5, where the tick empties the panel
+    fresh(kOnline);
+    st.dshl = 3;
+    t5Fun(st, variantOf(kOnline), 11, 2, 1, 1, 1);
+    EXPECT_GE(st.dshl, 5);
+}
+
+TEST_F(Events, WatchedVariant) {
+    const std::vector<Case> cases = {
+        {"the bottom row's kill names the cards",
+         1,
+         2,
+         2,
+         4,
+         2,
+         {},
+         {{40, 99}, {2, 2}},
+         {1040, 840, 20, -20, 1},
+         "23分钟,在中路天辉方Bosk使用的雾鸮试图击杀夜魇方Ivra使用的影猫并成功将其击杀。"},
+        {"the top row's kill names its card 4",
+         1,
+         1,
+         4,
+         2,
+         2,
+         {},
+         {{40, 99}, {2, 2}},
+         {-960, -760, -20, 20, 1},
+         "23分钟,在中路夜魇方Ivra使用的影猫试图击杀天辉方Bosk使用的雾鸮并成功将其击杀。"},
+        {"the top row's ward",
+         2,
+         1,
+         5,
+         1,
+         1,
+         {},
+         {{50, 99}},
+         {0, -500, 0, 0, 1},
+         "23分钟,夜魇方Jolt使用的雷龟在上路放置了保护眼.获得了更好的视野。"},
+        {"游走 writes the digit",
+         8,
+         2,
+         1,
+         5,
+         5,
+         [&] { a(1).dazhao = "游走"; },
+         {{2, 99}},
+         {502, 502, 0, 0, 1},
+         "23分钟,天辉方Avik使用的白鸦游走至5,毫无防备的Jolt使用的雷龟被击杀。"},
+        {"三杀 writes the digit and 路",
+         8,
+         2,
+         3,
+         1,
+         1,
+         [&] { a(3).dazhao = "三杀"; },
+         {{1, 99}},
+         {1501, 1501, 0, 0, 1},
+         "23分钟,天辉方" + our(3) + "在1路,在队友的帮助下以一敌三,将三人击杀"},
+        {"反杀 writes the digit and 路",
+         8,
+         1,
+         4,
+         2,
+         3,
+         [&] { b(4).dazhao = "反杀"; },
+         {{50, 99}},
+         {-250, -250, 0, 0, 1},
+         "23分钟,夜魇方天辉方Bosk使用的雾鸮在3路,企图击杀夜魇方Ivra使用的影猫反被击杀。"},
+        {"a move without a place reads as ever",
+         8,
+         1,
+         4,
+         2,
+         3,
+         [&] { b(4).dazhao = "暴走"; },
+         {{50, 99}},
+         {-1550, -1650, 0, 0, 1},
+         "23分钟,夜魇方Ivra使用的影猫完成了一次暴走，对面5人全被其击杀。"},
+        {"no kind above 9", 19, 2, 1, 3, 1, [&] { st.Zzdhh = 40; }, {{20, 99}}, kNothing, ""},
+        {"no kind above 9: 10", 10, 1, 1, 3, 1, [&] { st.Zzdhh = 40; }, {{20, 99}}, kNothing, ""},
+        {"a bottom-row player bought into the squad",
+         9,
+         2,
+         3,
+         1,
+         1,
+         [&] { index::dyzt[1] = "愤怒"; },
+         {{40, 99}},
+         {-3460, -3460, 0, 0, 1},
+         "天辉方" + our(3) + "今天状态差劲极了，他根本就没心思在比赛上。"},
+    };
+    for (const Case& c : cases) check(c, kWatched);
+}
+
+TEST_F(Events, NotesTellWhatDecided) {
+    fresh(kCareer);
+    b(1).grzs = "成为核心";
+    b(4).grzs = "保护核心";
+    EventNotes notes;
+    st.notes = &notes;
+    rng().script({drawing(20, 99), drawing(1, 2)});
+    t5Fun(st, MatchVariant(), 1, 2, 1, 1, 3);
+    std::map<std::string, std::string> facts(notes.facts.begin(), notes.facts.end());
+    EXPECT_EQ(notes.draws, (std::vector<int>{20, 1}));
+    EXPECT_EQ(facts["r"], "20");
+    EXPECT_EQ(facts["target role"], "成为核心");
+    EXPECT_EQ(facts["protector"], "4");
+    EXPECT_EQ(facts["Zjyc"], "-180");
+
+    notes = {};
+    a(2).dazhao = "三杀";
+    t5Fun(st, MatchVariant(), 8, 2, 2, 1, 1);
+    facts = {notes.facts.begin(), notes.facts.end()};
+    EXPECT_EQ(facts["move"], "三杀");
+    EXPECT_EQ(facts["row"], "5");
+
+    notes = {};
+    for (int j = 1; j <= 5; ++j) b(j).yp = b(j).tdhz = b(j).ldl = 40;
+    b(3).yp = 43;
+    a(5).grzs = "团战";
+    t5Fun(st, MatchVariant(), 4, 2, 1, 1, 1);
+    facts = {notes.facts.begin(), notes.facts.end()};
+    EXPECT_EQ(facts["fighter"], "5");
+    EXPECT_EQ(facts["strength"], "603");
+    EXPECT_EQ(facts["bar"], "115.6");
+}
+
+TEST_F(Events, NumbersOutOfRangeAndMissingCardsReadAsBlank) {
+    fresh(kCareer);
+    st.A[2].reset();
+    st.B[0].reset();
+    const MatchVariant v;
+    struct Call {
+        int kind, side, actor, target, place;
+    };
+    for (Call c :
+         {Call{0, 2, 1, 1, 1}, Call{21, 1, 1, 1, 1}, Call{1, 2, 0, 6, 0}, Call{1, 1, 3, 1, 9},
+          Call{8, 2, 3, 1, 6}, Call{9, 2, 3, 1, 1}, Call{4, 1, 7, 1, -1}, Call{6, 2, -3, 1, 5}}) {
+        t5Fun(st, v, c.kind, c.side, c.actor, c.target, c.place);
+    }
+    EXPECT_EQ(replays, 8);
+    // a kind outside 1..20 writes nothing
+    fresh(kCareer);
+    t5Fun(st, v, 21, 2, 1, 1, 1);
+    EXPECT_EQ(st.zkuangStr, "");
+    EXPECT_EQ(st.dshl, 0);
+    EXPECT_EQ(st.Zjyc, 0);
+}
+
+// ---- whole matches
+
+// A line pattern: a run of slots, each taking one of its texts (or a decimal number).
+struct Slot {
+    std::vector<std::string> options;
+    bool number = false;
+};
+using Pattern = std::vector<Slot>;
+
+bool matches(std::string_view line, const Pattern& p, std::size_t i = 0) {
+    if (i == p.size()) return line.empty();
+    const Slot& s = p[i];
+    if (s.number) {
+        std::size_t n = 0;
+        while (n < line.size() && line[n] >= '0' && line[n] <= '9') ++n;
+        for (std::size_t k = n; k >= 1; --k)
+            if (matches(line.substr(k), p, i + 1)) return true;
+        return false;
+    }
+    for (const std::string& o : s.options)
+        if (line.starts_with(o) && matches(line.substr(o.size()), p, i + 1)) return true;
+    return false;
+}
+
+class WholeMatches : public Events {
+  protected:
+    std::map<char, Slot> slots;
+    std::map<int, std::vector<Pattern>> patterns;
+
+    // "{X}" stands for slot X, anything else is literal.
+    Pattern parse(std::string_view tpl) const {
+        Pattern p;
+        std::string literal;
+        for (std::size_t i = 0; i < tpl.size(); ++i) {
+            if (tpl[i] == '{' && i + 2 < tpl.size() && tpl[i + 2] == '}') {
+                if (!literal.empty()) p.push_back({{literal}});
+                literal.clear();
+                p.push_back(slots.at(tpl[i + 1]));
+                i += 2;
+            } else {
+                literal += tpl[i];
+            }
+        }
+        if (!literal.empty()) p.push_back({{literal}});
+        return p;
+    }
+    void add(int kind, std::string_view head, std::vector<std::string> tails = {""}) {
+        for (const std::string& t : tails) patterns[kind].push_back(parse(std::string(head) + t));
+    }
+
+    void build(const MatchVariant& v) {
+        slots.clear();
+        patterns.clear();
+        slots['M'] = {{}, true};
+        slots['P'] = {{"上路", "中路", "下路", "天灾野区", "近卫野区"}};
+        slots['L'] = {{"上路", "中路", "下路"}};
+        slots['Q'] = {{"1", "2", "3", "4", "5"}};
+        slots['S'] = {{v.ourWord, v.theirWord}};
+        Slot names;
+        for (const auto* handles : {&kOurHandles, &kTheirHandles})
+            for (const std::string& h : *handles)
+                for (const auto* heroes : {&kOurHeroes, &kTheirHeroes})
+                    for (const std::string& e : *heroes) names.options.push_back(h + "使用的" + e);
+        slots['N'] = names;
+
+        add(1, "{M}分钟,在{P}{S}{N}试图击杀{S}{N}",
+            {"并成功将其击杀。", "但失败了。", "但水平不如对方，被反杀。",
+             "但{N}的及时支援救下了他", "但{N}及时支援反杀了对方。"});
+        add(2, "{M}分钟,{S}{N}在{P}放置了保护眼.获得了更好的视野。");
+        add(3, "{M}分钟,在{P}{S}{N}企图先手控制{S}{N}",
+            {",并成功将其击杀", "，但因为操作失误，失去了击杀的机会。",
+             "，但因为严重的走位失误，被反杀。"});
+        add(4, "{M}分钟,在{P}{S}{N}率先吹响团战的号角，",
+            {"{S}仓促接团，被击杀三人。", "但终于实力有差距，反被击败两人。"});
+        add(5, "{M}分钟,{S}打肉山，", {"被发现，打肉山失败。", "成功击杀肉山。"});
+        add(5, "双方的局面僵持着，谁也不敢不感越雷池一步。");
+        add(6, "{M}分钟,在{L}{S}{N}组织队友推塔，{S}",
+            {"被迫接团，实力差距最后放弃守塔。", "成功应战，击退对手的进攻。"});
+        // kind 8: the phrases of the special-move table itself
+        const Pattern head8 = parse("{M}分钟,{S}");
+        patterns[8].push_back(head8);  // a value without a row
+        for (const SpecialMove& m : specialMoveTable()) {
+            std::vector<Pattern> phrases;
+            if (m.pieces.empty()) {
+                for (std::size_t i = 0; i < (m.usesChu() ? 3u : 1u); ++i)
+                    phrases.push_back({{{std::string(m.sentences[i])}}});
+            } else {
+                Pattern p;
+                for (const PhrasePiece& piece : m.pieces) {
+                    switch (piece.part) {
+                        case PhrasePart::Text:
+                            p.push_back({{std::string(piece.text)}});
+                            break;
+                        case PhrasePart::Actor:
+                        case PhrasePart::Target:
+                            p.push_back(slots['N']);
+                            break;
+                        case PhrasePart::ActingSide:
+                        case PhrasePart::OtherSide:
+                            p.push_back(slots['S']);
+                            break;
+                        case PhrasePart::Place:
+                            if (v.movePlace == MovePlace::Digit) {
+                                p.push_back(slots['Q']);
+                                if (!piece.text.empty()) p.push_back({{std::string(piece.text)}});
+                            } else {
+                                p.push_back(slots['P']);
+                            }
+                            break;
+                    }
+                }
+                phrases.push_back(p);
+            }
+            for (const Pattern& phrase : phrases) {
+                Pattern whole = head8;
+                whole.insert(whole.end(), phrase.begin(), phrase.end());
+                patterns[8].push_back(whole);
+            }
+        }
+        add(9, "{S}{N}",
+            {"今天状态非常不错，看上去喜气洋洋的，比赛打得很好。",
+             "今天状态简直是超赞，兴奋极了。一直不停的指挥着队友。",
+             "今天在故意送人头，这家伙根本不想在你队伍呆着了。",
+             "今天状态差劲极了，他根本就没心思在比赛上。",
+             "的状态只能算是正常发挥，没什么特殊表现。"});
+        add(10,
+            "{M}分钟,{P}{N}试图与对手交锋，却被{S}的三人联合包夹，送掉了人头，这多亏了{N}"
+            "视野做的好。");
+        add(11,
+            "{M}分钟,{S}状态不是很好，选择了打肉山来逆转形势。利用对面失误，在{P}{S}{N}"
+            "等进行一次小规模团战，并且成功完成双杀。");
+        add(12, "{M}分钟,{S}越塔强杀了{S}{N}，可惜由于抗塔次数太多，被防御塔击杀。");
+        add(13, "{M}分钟,在野区{S}的{N}偷袭打野英雄，并击杀对方的小鸡。");
+        add(14,
+            "{M}分钟,{S}的{N}与队友配合依靠视野优势和传送，成功击杀对方的{N}"
+            "，拉大了双方的经济差与装备差。");
+        add(15, "{M}分钟,双方在各路都比较谨慎。选手席上的{N}显得尤为紧张。");
+        add(16,
+            "{M}分钟,{P}再次爆发血拼，{S}的{N}配合队友击杀掉了对方的{N}，此时{S}的{N}"
+            "传送过来，与对方展开厮杀。帽子戏法再次上演，结果{S}{N}白白送了一个人头。");
+        add(17,
+            "{M}分钟,{P}爆发血拼，{S}的{N}以一人之力对抗{S}"
+            "的两个英雄。果然装备起来了就是不一样，在{S}"
+            "熟练的手法与狂暴的技能下，抢了双人头扬长而去。");
+        add(18,
+            "{M}分钟,{S}的{N}在{P}收线，对方的{N}"
+            "传送过来想收割人头。落地后一套技能甩出，不料被对方{N}跳刀躲开。CD没到的{S}"
+            "只能眼看着自己的屏幕变成灰白色。");
+        add(19,
+            "{M}分钟,野区处爆发激烈团战，{S}的{N}配合队友的大招击杀掉两名{S}"
+            "的队员，随后拿下了防御塔。此时{S}"
+            "救援及时并且发起了一波反扑，可惜为时已晚，最终以团灭的方式结束。");
+        add(20,
+            "{M}分钟,{P}的{S}利用强杀对方{N}带来的优势条件进行拆塔，此时{S}支援让{S}"
+            "吃了大亏。不光塔没推下来，自己家的塔也送人了，这波真亏了。");
+    }
+
+    // Cards, roles, moves, forms and match-up score of one random match, as the variant's
+    // set-up would leave them.
+    void shuffleMatch(Variant which) {
+        static const std::vector<std::string> roles = {"",     "成为核心", "先手击杀", "后手掩护",
+                                                       "团战", "推进",     "保护核心"};
+        static const std::vector<std::string> forms = {"状态：一般", "兴奋",     "充满战意", "沮丧",
+                                                       "愤怒",       "加倍努力", "要求离队"};
+        std::vector<std::string> moves;
+        for (const SpecialMove& m : specialMoveTable()) moves.emplace_back(m.value);
+        for (std::string_view v : {std::string_view("控制"), moves::kPhraseCard129,
+                                   moves::kPhraseCard153, std::string_view()})
+            moves.emplace_back(v);
+        auto pick = [](const std::vector<std::string>& from) {
+            return from[static_cast<std::size_t>(rng().draw(static_cast<int>(from.size())) - 1)];
+        };
+        for (int j = 1; j <= 5; ++j) {
+            for (ZHK* c : {&a(j), &b(j)}) {
+                for (const auto& at : kAttributes) c->*at.member = rng().draw(101) - 1;
+                c->pzz = rng().draw(100);
+                c->dazhao = pick(moves);
+                c->grzs = which == kWatched ? "" : pick(roles);
+            }
+            if (which == kOnline) b(j).grzs.clear();
+            index::dyzt[j] = pick(forms);
+        }
+        st.banpdf = which == kWatched ? 0 : rng().draw(7) - 4;
+    }
+};
+
+TEST_F(WholeMatches, LeadsAreTheSumOfTracedChangesAndLinesComeFromTheTable) {
+    constexpr std::array<int, 5> kEndMinutes = {45, 50, 55, 65, 75};
+    for (Variant which : {kCareer, kOnline, kWatched}) {
+        const MatchVariant v = variantOf(which);
+        build(v);
+        std::set<int> kindsSeen;
+        for (std::uint64_t seed = 1; seed <= 150; ++seed) {
+            SCOPED_TRACE(std::to_string(which) + " seed " + std::to_string(seed));
+            fresh(which);
+            rng().seed(seed);
+            shuffleMatch(which);
+            EventNotes notes;
+            st.notes = &notes;
+            long long exp = 0, gold = 0;
+            int events = 0;
+            while (true) {
+                st.Zzdhh += rng().draw(2);
+                st.bssc = kEndMinutes[static_cast<std::size_t>(rng().draw(5) - 1)];
+                if (st.Zzdhh >= st.bssc) break;
+                const int kind = st.Zzdhh > 20   ? rng().draw(v.maxKind)
+                                 : st.Zzdhh > 10 ? rng().draw(7)
+                                                 : rng().draw(3);
+                int ours = 0, theirs = 0;
+                for (int j = 1; j <= 5; ++j) {
+                    ours += a(j).pzz;
+                    theirs += b(j).pzz;
+                }
+                int side = rng().draw(ours - theirs > 100 ? 6 : ours - theirs > 30 ? 5 : 4);
+                side = side >= 4 ? 1 : side == 3 ? 2 : side;
+                const int actor = rng().draw(5), target = rng().draw(5), place = rng().draw(5);
+
+                notes = {};
+                const int dshl = st.dshl;
+                t5Fun(st, v, kind, side, actor, target, place);
+                ++events;
+                ASSERT_EQ(replays, events);
+
+                ASSERT_FALSE(notes.draws.empty());
+                EXPECT_GE(notes.draws[0], 1);
+                EXPECT_LE(notes.draws[0], 99);
+                int weight = -1;
+                for (const auto& [name, value] : notes.facts) {
+                    if (name == "Zjyc") exp += std::stoll(value);
+                    if (name == "Zjjc") gold += std::stoll(value);
+                    if (name == "weight") weight = std::stoi(value);
+                }
+                EXPECT_EQ(st.dshl - dshl, weight);
+                const std::string& line = st.zkuangStr;
+                int want = kind == 9 ? 1 : 0;
+                if (!line.empty() && kind != 9)
+                    want = kind == 11                             ? v.kind11Weight
+                           : kind >= 16                           ? 2
+                           : line.starts_with("双方的局面僵持着") ? 0
+                                                                  : 1;
+                EXPECT_EQ(weight, want) << "kind " << kind << ": " << line;
+                if (!st.zkuangStr.empty()) {
+                    kindsSeen.insert(kind);
+                    bool found = false;
+                    for (const Pattern& p : patterns[kind])
+                        found = found || matches(st.zkuangStr, p);
+                    EXPECT_TRUE(found) << "kind " << kind << ": " << st.zkuangStr;
+                }
+                if (st.dshl >= 5) st.dshl = 0;
+            }
+            EXPECT_EQ(st.Zjyc, exp);
+            EXPECT_EQ(st.Zjjc, gold);
+        }
+        // every kind that writes a line in this match has written one
+        for (int kind = 1; kind <= v.maxKind; ++kind) {
+            const bool silent =
+                kind == 7 || (which == kWatched && (kind == 3 || kind == 4 || kind == 6));
+            EXPECT_EQ(kindsSeen.count(kind), silent ? 0u : 1u) << which << " kind " << kind;
+        }
+    }
+}
+
+}  // namespace
+}  // namespace wexo
