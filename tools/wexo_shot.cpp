@@ -8,7 +8,10 @@
 #include <string>
 #include <vector>
 
+#include "career/index.h"
+#include "career/widgets.h"
 #include "game_init.h"
+#include "match/picks.h"
 #include "platform/art.h"
 #include "platform/events.h"
 #include "platform/runtime.h"
@@ -17,6 +20,9 @@
 #include "platform/sdl/text.h"
 #include "platform/services.h"
 #include "platform/settings.h"
+#include "players/card.h"
+#include "players/player_fields.h"
+#include "players/roster.h"
 
 namespace fs = std::filesystem;
 using namespace wexo;
@@ -33,6 +39,9 @@ void usage() {
         "    type:TEXT  type TEXT into the focused field\n"
         "    compose:TEXT  show TEXT as the IME's composition\n"
         "    back       press the back key (dialogs are answered with their second button)\n"
+        "    picks      lay ten match cards and the pre-match picks over the screen (a squad\n"
+        "               of roster cards 11..15 when none is loaded)\n"
+        "    summary    after the picks: the match-up analysis in the summary popup\n"
         "  Without steps one frame runs. The store is a fresh temporary folder unless\n"
         "  --store names one (it is then used and kept).\n");
 }
@@ -48,6 +57,56 @@ class PrintingNative : public Native {
         if (done) done(false);
     }
     void exit(int code) override { std::printf("exit(%d) requested\n", code); }
+};
+
+// A stand-in match host for the picks: ten cards, the opponent's roles and the tactic popup.
+struct PicksHost {
+    MatchState st;
+    std::shared_ptr<Clip> host = std::make_shared<Clip>();
+
+    void lay(Stage& stage) {
+        if (index::heroArr.size() < 5) {
+            index::heroArr = Value::list();
+            index::zrArr = Value::list();
+            for (int card : {13, 11, 15, 12, 14}) {
+                PlayerFields f;
+                fillFromRoster(f, card);
+                index::heroArr.push(toRecord(f));
+                index::zrArr.push(f.namea);
+            }
+        }
+        const double xs[] = {70, 240, 410, 580, 750};
+        st.dswanb = {2, 4, 3, 0, 1};
+        for (int i = 0; i < 5; ++i) {
+            PlayerFields f;
+            fillFromRoster(f, 21 + i);
+            auto b = std::make_shared<ZHK>();
+            GEIZI(*b, toRecord(f), CardView::ONE1);
+            b->y = 50;
+            st.B[std::size_t(i)] = b;
+            host->addChild(b);
+        }
+        for (int k = 0; k < 5; ++k) {
+            st.B[std::size_t(st.dswanb[std::size_t(k)])]->x = xs[k];
+            auto a = std::make_shared<ZHK>();
+            a->x = xs[k];
+            a->y = 350;
+            const Value name = index::zrArr.at(std::size_t(k));
+            for (std::size_t s = 0; s < index::heroArr.size(); ++s)
+                if (name.isString() && index::heroArr.at(s).get("namea").str() == name.str())
+                    GEITT(*a, index::heroArr.at(s), name.str(), k);
+            st.A[std::size_t(k)] = a;
+            host->addChild(a);
+        }
+        stage.addChild(host);
+        dszs(st);
+        tdzsFun(*host, st, [] { std::printf("picks done\n"); });
+    }
+    void summary() {
+        auto ggbd = std::make_shared<GGBD>();
+        ggbd->setNotice(analyseAndSummarise(st), std::nullopt, "确定");
+        host->addChild(ggbd);
+    }
 };
 
 }  // namespace
@@ -105,6 +164,7 @@ int main(int argc, char** argv) {
         {
             auto stage = std::make_shared<Stage>(settings::kStageWidth, settings::kStageHeight);
             stage->addChild(makeRootScreen());
+            PicksHost picks;
             for (const auto& s : steps) {
                 double x, y;
                 if (s.rfind("tap:", 0) == 0 && std::sscanf(s.c_str() + 4, "%lf,%lf", &x, &y) == 2) {
@@ -114,6 +174,10 @@ int main(int argc, char** argv) {
                     stage->textInput(s.substr(5));
                 } else if (s.rfind("compose:", 0) == 0) {
                     stage->textComposition(s.substr(8));
+                } else if (s == "picks") {
+                    picks.lay(*stage);
+                } else if (s == "summary") {
+                    picks.summary();
                 } else if (s == "back") {
                     Application::instance().keyDown(keys::kBack);
                 } else if (!s.empty() && s.find_first_not_of("0123456789") == std::string::npos) {
