@@ -20,6 +20,7 @@
 #include "platform/sdl/window.h"
 #include "platform/services.h"
 #include "platform/settings.h"
+#include "platform/user_settings.h"
 
 namespace fs = std::filesystem;
 using namespace wexo;
@@ -77,6 +78,7 @@ int runGame(const sdl::FontFile& font, const std::int64_t startedAt) {
     registerGameSymbols();
     Runtime::reset(settings::kFramesPerSecond);
     classLoad(storeFolder());
+    setUserSettings(loadUserSettings(storeFolder()));
 
     sdl::GameWindow window(font);
     sdl::HouseAds ads;

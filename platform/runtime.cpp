@@ -96,7 +96,7 @@ std::shared_ptr<const DisplayObject> keepAlive(const DisplayObject* obj) {
 }  // namespace
 
 Runtime::Runtime(int fps) : m_fps(fps > 0 ? fps : 30) {}
-Runtime::~Runtime() = default;
+Runtime::~Runtime() { m_services.clear(); }
 
 Runtime& Runtime::current() {
     auto& slot = currentSlot();
@@ -212,6 +212,9 @@ void Runtime::step() {
         call->fn();
     }
     std::erase_if(m_calls, [](const auto& c) { return c->cancelled || (c->owned && c->owner.expired()); });
+
+    // Frame services (by index: one may be made while another runs).
+    for (std::size_t i = 0; i < m_services.size(); ++i) m_services[i].second->onFrame();
 
     // Tweens.
     std::vector<Tween*> active;

@@ -7,6 +7,8 @@
 #include <memory>
 #include <optional>
 #include <random>
+#include <typeindex>
+#include <utility>
 #include <vector>
 
 #include "platform/events.h"
@@ -55,6 +57,14 @@ struct TweenProps {
 
 using CallId = std::uint64_t;
 
+// A platform service that lives as long as its runtime and has work on every frame (the
+// remoting client polls its transfers). Runs after the delayed calls of the frame.
+class FrameService {
+public:
+    virtual ~FrameService() = default;
+    virtual void onFrame() = 0;
+};
+
 class Runtime {
 public:
     explicit Runtime(int fps);
@@ -73,7 +83,7 @@ public:
     double now() const { return static_cast<double>(nowMicros()) / 1e6; }
 
     // One frame: advance the clock; fire due timers and delayed calls (by due time, then
-    // order of scheduling); step tweens; advance playing clips and run frame scripts;
+    // order of scheduling); run the frame services (remote answers); step tweens; advance playing clips and run frame scripts;
     // dispatch per-frame handlers (snapshot, subscription order); render.
     void step();
     void setRenderHook(std::function<void()> fn) { m_render = std::move(fn); }
@@ -91,6 +101,17 @@ public:
     bool tweening(const DisplayObject& target) const;
 
     Random& random() { return m_random; }
+
+    // The runtime's one instance of a frame service, made on first use.
+    template <class T>
+    T& frameService() {
+        for (auto& [type, svc] : m_services)
+            if (type == std::type_index(typeid(T))) return static_cast<T&>(*svc);
+        auto svc = std::make_unique<T>();
+        T& ref = *svc;
+        m_services.emplace_back(std::type_index(typeid(T)), std::move(svc));
+        return ref;
+    }
 
 private:
     friend class DisplayObject;
@@ -110,6 +131,8 @@ private:
     std::vector<std::pair<std::weak_ptr<const void>, Clip*>> m_clips;
     std::function<void()> m_render;
     Random m_random;
+    // Last, so services (and the callbacks they hold) go first.
+    std::vector<std::pair<std::type_index, std::unique_ptr<FrameService>>> m_services;
 };
 
 // Shorthands on the current runtime.

@@ -12,9 +12,12 @@ inline constexpr int kStageHeight = 720;
 inline constexpr int kFramesPerSecond = 30;
 inline constexpr int kFlushMinBytes = 5000;
 
-// The remote gateway's host (and port); a build setting, loopback by default.
-inline constexpr const char* kGatewayHost = WEXO_GATEWAY_HOST;
+// The remote service: where it is by default (the user may set "server" in settings.json of
+// the data folder, platform/user_settings.h) and its name. wexo2d listens on this port.
+inline constexpr const char* kDefaultServiceHost = "127.0.0.1";
+inline constexpr int kDefaultServicePort = 8930;
 inline constexpr const char* kRemoteService = "wexo2";
+inline constexpr const char* kUserSettingsFile = "settings.json";
 
 // Advertising units of the house provider.
 inline constexpr const char* kBannerUnit = "wexo-house-banner";

@@ -1,0 +1,32 @@
+// The remoting gateway: one request packet in, one reply packet out.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "service/storage.h"
+
+namespace wexo::service {
+
+constexpr std::size_t kMaxRequestBytes = 64 * 1024;
+constexpr std::size_t kMaxCallsPerPacket = 16;
+
+struct Reply {
+    int status = 200;  // 400 when the body is no request packet at all
+    std::vector<std::uint8_t> body;
+};
+
+// One line per call for the log: method, outcome and how long it took.
+using CallLog = std::function<void(std::string_view line)>;
+
+// Decodes the packet, runs each call of the "wexo2" service and answers each on its response
+// URI: "/N/onResult" with the value, or "/N/onStatus" with a fault record. Results go in AMF3
+// when the request declared version 3, as a gateway does; faults are always plain AMF0.
+// Any input gives a reply; nothing in it can make this throw or crash.
+Reply handle(Storage& storage, std::span<const std::uint8_t> request, const CallLog& log = {});
+
+}  // namespace wexo::service
