@@ -2,6 +2,7 @@
 #include <httplib.h>
 #include <pthread.h>
 #include <signal.h>
+#include <sys/socket.h>
 
 #include <charconv>
 #include <condition_variable>
@@ -25,14 +26,14 @@ constexpr const char* kUsage =
     "  --port P     TCP port to listen on (default 8930; 0 picks a free one)\n"
     "  --host H     address to bind (default 127.0.0.1, loopback only)\n"
     "  --db FILE    SQLite file of the teams (default wexo2d.sqlite)\n"
-    "  --threads N  worker threads, one per open connection (default 32, at most 256)\n"
+    "  --threads N  worker threads, one per open connection (default 64, at most 256)\n"
     "Answers POST on //amfphp/gateway.php and /amfphp/gateway.php.\n";
 
 struct Options {
     std::string host = "127.0.0.1";
     int port = 8930;
     std::string db = "wexo2d.sqlite";
-    int threads = 32;
+    int threads = 64;
 };
 
 bool parseInt(std::string_view s, int lo, int hi, int& out) {
@@ -148,9 +149,18 @@ int main(int argc, char** argv) {
     server.set_payload_max_length(wexo::service::kMaxRequestBytes);
     server.set_read_timeout(5, 0);
     server.set_write_timeout(5, 0);
-    server.set_keep_alive_timeout(5);
-    server.set_keep_alive_max_count(1000);
+    // Each open connection holds a worker, so an idle one is let go after a second.
+    server.set_keep_alive_timeout(1);
+    server.set_keep_alive_max_count(100);
     server.set_tcp_nodelay(true);
+    // SO_REUSEADDR only: the library's default SO_REUSEPORT would let a second wexo2d bind the
+    // same port and silently split the calls between two databases.
+    int listening = -1;
+    server.set_socket_options([&listening](int sock) {
+        int yes = 1;
+        setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+        listening = sock;
+    });
 
     auto gateway = [&storage](const httplib::Request& req, httplib::Response& res) {
         const auto* bytes = reinterpret_cast<const std::uint8_t*>(req.body.data());
@@ -176,6 +186,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "wexo2d: cannot listen on %s:%d\n", opt.host.c_str(), opt.port);
         return 1;
     }
+    // The library listens with a backlog of 5; a burst of clients would wait for SYN retries.
+    if (listening >= 0) listen(listening, 256);
     std::printf("wexo2d: listening on %s:%d, teams in %s\n", opt.host.c_str(), port,
                 opt.db.c_str());
     std::fflush(stdout);

@@ -1,4 +1,5 @@
 // The service's seven methods through real HTTP: what each answers and what it changes.
+#include <cstdlib>
 #include <fstream>
 
 #include "tests/service/service_support.h"
@@ -191,6 +192,37 @@ TEST_F(ServiceTest, OneLogLinePerCall) {
     }
     EXPECT_EQ(calls, 4);  // the start-up check, creatphp and two reads
     EXPECT_EQ(bad, 1);
+}
+
+// Start-up refusals: each ends at once with an error status, never serving.
+TEST_F(ServiceTest, CommandLineRefusals) {
+    std::string binary = WEXO2D_PATH;
+    std::string taken = std::to_string(service->port());
+    std::string otherDb = (dir.path() / "other.sqlite").string();
+    struct Case {
+        const char* what;
+        std::string arguments;
+        int status;
+    };
+    const Case cases[] = {
+        {"help", "--help", 0},
+        {"unknown option", "--bogus", 2},
+        {"port out of range", "--port 70000", 2},
+        {"port not a number", "--port 12ab", 2},
+        {"no value", "--db", 2},
+        {"threads 0", "--threads 0", 2},
+        {"database folder missing", "--port 0 --db " + (dir.path() / "no/such.sqlite").string(), 1},
+        // A second service on a port in use must not share it (and split the calls).
+        {"port in use", "--port " + taken + " --db " + otherDb, 1},
+    };
+    for (const auto& c : cases) {
+        // `timeout` ends a service that wrongly started serving (status 124).
+        std::string command = "timeout 10 " + binary + " " + c.arguments + " >/dev/null 2>&1";
+        int status = std::system(command.c_str());
+        ASSERT_TRUE(WIFEXITED(status)) << c.what;
+        EXPECT_EQ(WEXITSTATUS(status), c.status) << c.what;
+    }
+    EXPECT_TRUE(service->alive());
 }
 
 }  // namespace
