@@ -63,9 +63,8 @@ void BM_WholeSeason(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
         auto game = std::make_unique<Game>(seed++);
-        headless::Pilot pilot(*game->stage, [&state](const std::string& what) {
-            state.SkipWithError(what.c_str());
-        });
+        headless::Pilot pilot(
+            *game->stage, [&state](const std::string& what) { state.SkipWithError(what.c_str()); });
         pilot.newCareer("测试战队", {1, 2, 3, 4, 5});
         pilot.saveLineUp();
         state.ResumeTiming();

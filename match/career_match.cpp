@@ -70,7 +70,9 @@ void BISHAI::xwfun() {}
 Value BISHAI::cardRecord(bool top, int k) {
     if (k < 1 || k > 5) return {};
     if (top) return m_topRecords[static_cast<std::size_t>(k - 1)];
+    // A card whose line-up name matched no player holds no handle and opens nothing.
     const std::string& handle = cardA(k).namea;
+    if (handle.empty()) return {};
     for (std::size_t s = 0; s < index::heroArr.size(); ++s) {
         Value rec = index::heroArr.at(s);
         if (rec.isRecord() && rec.get("namea").toString() == handle) return rec;

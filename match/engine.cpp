@@ -51,6 +51,23 @@ void replaceAll(std::string& s, std::string_view from, std::string_view to) {
         s.replace(at, from.size(), to);
 }
 
+// Our packed row stands 100 apart, so each card but the last shows only its left 100 units:
+// its lines get the small size and that width, the badge its top-right corner.
+void packFace(ZHK& card) {
+    constexpr double kLineY[4] = {30, 51, 72, 93};
+    TextField* lines[4] = {card.xmtext.get(), card.zhtext.get(), card.gztext.get(),
+                           card.nltext.get()};
+    for (int i = 0; i < 4; ++i) {
+        lines[i]->style.size = 15;
+        lines[i]->width = 92;
+        lines[i]->height = 20;
+        lines[i]->x = 6;
+        lines[i]->y = kLineY[i];
+    }
+    card.nml->x = 68;
+    card.nml->y = 4;
+}
+
 int rowSum(const MatchScreen::Row& row) {
     int sum = 0;
     for (const auto& c : row)
@@ -75,6 +92,9 @@ MatchScreen::MatchScreen(MatchVariant v, std::string_view symbol)
         st.B[i]->name = "B" + std::to_string(i + 1);
         st.A[i] = std::make_shared<ZHK>();
         st.A[i]->name = "A" + std::to_string(i + 1);
+        // Ranks are ours to show: the top row never has one, ours only where the variant says.
+        st.B[i]->nml->visible = false;
+        st.A[i]->nml->visible = variant.badges;
     }
     nxuan = std::make_shared<XUANS>();
     anngb = makeSheetCloseButton(*nxuan);
@@ -232,13 +252,19 @@ void MatchScreen::bsksFun() {
     for (std::size_t i = 0; i < 5; ++i) {
         st.A[i]->gotoAndStop(2);
         st.B[i]->gotoAndStop(2);
+        st.B[i]->nml->visible = false;  // a frame's layout shows the badge again
+        st.A[i]->nml->visible = variant.badges;
         st.A[i]->y = kPackedY;
-        if (variant.packOurRow) st.A[i]->x = kPackedX[i];
+        if (variant.packOurRow) {
+            st.A[i]->x = kPackedX[i];
+            packFace(*st.A[i]);
+        }
     }
     // 4. Badges: each of our cards by its own player's rank.
     if (variant.badges) {
         for (int k = 1; k <= 5; ++k) {
             ZHK& card = cardA(k);
+            if (card.namea.empty()) continue;  // no player: the art's badge stays
             for (std::size_t s = 0; s < index::heroArr.size(); ++s) {
                 if (index::heroArr.at(s).get("namea").toString() != card.namea) continue;
                 if (auto frame = badgeFrame(index::herodjArr.at(s))) card.nml->gotoAndStop(*frame);

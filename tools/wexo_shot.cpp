@@ -12,6 +12,7 @@
 #include "career/widgets.h"
 #include "game_init.h"
 #include "match/picks.h"
+#include "headless/pilot.h"
 #include "platform/art.h"
 #include "platform/events.h"
 #include "platform/runtime.h"
@@ -42,6 +43,10 @@ void usage() {
         "    picks      lay ten match cards and the pre-match picks over the screen (a squad\n"
         "               of roster cards 11..15 when none is loaded)\n"
         "    summary    after the picks: the match-up analysis in the summary popup\n"
+        "    tapname:PATH  tap the middle of the clip at a dotted path of names (GAME.xlan)\n"
+        "    career     from the title: a new career, five players bought, a line-up saved\n"
+        "    week       play the hub's week through its screens (training or match)\n"
+        "    settext:PATH=TEXT  set a text field's text (\\n for a line break)\n"
         "  Without steps one frame runs. The store is a fresh temporary folder unless\n"
         "  --store names one (it is then used and kept).\n");
 }
@@ -165,7 +170,12 @@ int main(int argc, char** argv) {
             auto stage = std::make_shared<Stage>(settings::kStageWidth, settings::kStageHeight);
             stage->addChild(makeRootScreen());
             PicksHost picks;
+            headless::Pilot pilot(*stage, [&code](const std::string& what) {
+                std::fprintf(stderr, "wexo_shot: %s\n", what.c_str());
+                code = 1;
+            });
             for (const auto& s : steps) {
+                if (code != 0) break;
                 double x, y;
                 if (s.rfind("tap:", 0) == 0 && std::sscanf(s.c_str() + 4, "%lf,%lf", &x, &y) == 2) {
                     stage->pointerDown(x, y);
@@ -178,6 +188,24 @@ int main(int argc, char** argv) {
                     picks.lay(*stage);
                 } else if (s == "summary") {
                     picks.summary();
+                } else if (s.rfind("tapname:", 0) == 0) {
+                    pilot.tap(s.substr(8));
+                } else if (s == "career") {
+                    if (!pilot.newCareer("闪电战队", {1, 2, 3, 4, 5}) || !pilot.saveLineUp())
+                        code = 1;
+                } else if (s.rfind("settext:", 0) == 0 && s.find('=') != std::string::npos) {
+                    const auto eq = s.find('=');
+                    auto* field = dynamic_cast<TextField*>(pilot.find(s.substr(8, eq - 8)));
+                    std::string text = s.substr(eq + 1);
+                    for (auto at = text.find("\\n"); at != std::string::npos;
+                         at = text.find("\\n", at))
+                        text.replace(at, 2, "\n");
+                    if (field)
+                        field->text = text;
+                    else
+                        code = 1;
+                } else if (s == "week") {
+                    pilot.playWeek();
                 } else if (s == "back") {
                     Application::instance().keyDown(keys::kBack);
                 } else if (!s.empty() && s.find_first_not_of("0123456789") == std::string::npos) {

@@ -88,7 +88,14 @@ class MatchTest : public ::testing::Test {
 
 TEST_F(MatchTest, SetUpBuildsTheOpponentBlockAndPlacesBothRows) {
     career(2, {{"dsint", 20}});
-    BISHAI& m = openMatch();
+    d.tap("GAME.xlan");
+    // The hub's child, under the round's pairings board.
+    auto* hub = dynamic_cast<Clip*>(d.find("GAME"));
+    ASSERT_NE(hub, nullptr);
+    ASSERT_NE(d.find("GAME.BLDZ"), nullptr);
+    EXPECT_LT(hub->childIndex(d.find("GAME.BISHAI")), hub->childIndex(d.find("GAME.BLDZ")));
+    d.tap("GAME.BLDZ");
+    BISHAI& m = *d.get<BISHAI>("GAME.BISHAI");
     // The opponent: slots 20..24 of the pool as built (card numbers 21..25), deep copies.
     ASSERT_EQ(index::dsArr.size(), 5u);
     std::set<int> top;
@@ -210,6 +217,21 @@ TEST_F(MatchTest, LineUpOrderDecidesTheCardsAndTheirSheets) {
     EXPECT_EQ(m.st.dswanmca[0], names[4]);
     EXPECT_TRUE(d.visible("GAME.BISHAI.ksan"));
     EXPECT_EQ(d.text("GAME.BISHAI.ksan.wz"), "比赛开始");
+}
+
+TEST_F(MatchTest, ALineUpNameWithoutAPlayerLeavesItsCardBlank) {
+    Value l = lineup({0, 1, 2, 3, 4});
+    l.setAt(2, "已卖出");  // sold: the line-up keeps the name
+    career(2, {{"zrArr", l}});
+    BISHAI& m = openMatch();
+    EXPECT_EQ(m.cardA(3).namea, "");
+    EXPECT_EQ(m.cardA(3).pzz, 0);
+    EXPECT_EQ(m.ourSum(), m.cardA(1).pzz + m.cardA(2).pzz + m.cardA(4).pzz + m.cardA(5).pzz);
+    start();
+    d.tap("GAME.BISHAI.A3");
+    EXPECT_EQ(d.find("GAME.BISHAI.XUANS"), nullptr) << "no player, no sheet";
+    EXPECT_TRUE(d.pilot().waitForResult());
+    EXPECT_TRUE(d.pilot().closeResult()) << "the match is played with the blank card";
 }
 
 TEST_F(MatchTest, TickKindsBySideBandsAndTheEndMinute) {

@@ -334,6 +334,7 @@ TEST_F(StoreTest, FailedFlushIsCaughtUpByTheNextOne) {
     store->set("kept", 1);
     store->set("gone", 2);
     ASSERT_TRUE(store->flush());
+    EXPECT_EQ(store->committedFlushes(), 1u);
 
     sqlite3* other = nullptr;
     ASSERT_EQ(sqlite3_open(file().c_str(), &other), SQLITE_OK);
@@ -342,11 +343,13 @@ TEST_F(StoreTest, FailedFlushIsCaughtUpByTheNextOne) {
     store->remove("gone");
     EXPECT_FALSE(store->flush());
     EXPECT_TRUE(logged("flush"));
+    EXPECT_EQ(store->committedFlushes(), 1u) << "a failed flush is not counted";
     sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
     sqlite3_close(other);
 
     // Nothing changed since the failed flush; this one must still write what it could not.
     EXPECT_TRUE(store->flush());
+    EXPECT_EQ(store->committedFlushes(), 2u);
     store.reset();
     store = open();
     EXPECT_EQ(store->keys(), std::vector<std::string>{"kept"});
