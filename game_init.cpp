@@ -10,7 +10,11 @@
 #include "career/naming.h"
 #include "career/standings.h"
 #include "career/widgets.h"
+#include "online/lobby.h"
+#include "online/opponent_panel.h"
+#include "online/webdz_fields.h"
 #include "platform/art.h"
+#include "platform/list_control.h"
 #include "players/card.h"
 #include "players/hero_card.h"
 #include "players/hero_pools.h"
@@ -61,6 +65,7 @@ void registerGameSymbols() {
     lib.registerClass<MYZR>("MYZR");
     lib.registerClass<ZHUI>("ZHUI");
     lib.registerClass<HEC>("HEC");
+    lib.registerFactory("WEBLIST", [] { return std::make_shared<ListControl>("WEBLIST"); });
 }
 
 void classLoad(const std::filesystem::path& storeFolder) {
@@ -73,6 +78,9 @@ void classLoad(const std::filesystem::path& storeFolder) {
     HEROSJ::classLoad();
     MYZR::classLoad();
     ZHUI::classLoad();
+    WEBGAME::classLoad();
+    DSZR::classLoad();
+    WEBDZ::classLoadFields();
 }
 
 DisplayPtr makeRootScreen() {

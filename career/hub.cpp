@@ -7,6 +7,7 @@
 #include "career/leaderboard.h"
 #include "career/standings.h"
 #include "match/career_match.h"
+#include "online/lobby.h"
 #include "platform/services.h"
 #include "platform/settings.h"
 #include "squad/lineup.h"
@@ -271,7 +272,7 @@ void GAME::webFun() {
         refuse(kLineupRefusal);
         return;
     }
-    // The online lobby `WEBGAME` is added to the hub here.
+    addChild(std::make_shared<WEBGAME>());
 }
 
 void GAME::addPlayerStrip() {

@@ -52,6 +52,7 @@ TextStyle parseStyle(const json& j, TextStyle s = {}) {
     if (v == "top") s.valign = VAlign::Top;
     s.bold = flag(j, "bold", s.bold);
     s.wrap = flag(j, "wrap", s.wrap);
+    s.ellipsis = flag(j, "ellipsis", s.ellipsis);
     s.lineHeight = num(j, "lineHeight", s.lineHeight);
     return s;
 }

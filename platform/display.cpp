@@ -582,6 +582,27 @@ void Stage::pointerUp(double x, double y) {
     }
 }
 
+void Stage::pointerMove(double x, double y) {
+    auto pressed = m_pressed.lock();
+    if (!pressed || !pressed->onStage()) return;
+    Event e;
+    e.type = EventType::MouseMove;
+    e.stageX = x;
+    e.stageY = y;
+    pressed->dispatchBubbling(e);
+}
+
+void Stage::wheel(double x, double y, double notches) {
+    DisplayObject* target = hitTest(x, y);
+    if (!target || notches == 0) return;
+    Event e;
+    e.type = EventType::MouseWheel;
+    e.stageX = x;
+    e.stageY = y;
+    e.delta = notches;
+    target->dispatchBubbling(e);
+}
+
 DisplayObject* Stage::pressed() const { return m_pressed.lock().get(); }
 
 TextField* Stage::focus() const {

@@ -68,6 +68,7 @@ struct TextStyle {
     VAlign valign = VAlign::Top;
     bool bold = false;
     bool wrap = true;
+    bool ellipsis = false;  // without wrap: a line wider than its box ends in "…" at the edge
     double lineHeight = 1.25;  // times the size
 };
 
@@ -239,6 +240,11 @@ public:
     // Pointer input in stage coordinates: a click is a press and release on the same object.
     void pointerDown(double x, double y);
     void pointerUp(double x, double y);
+    // A move of the pressed pointer goes to the object that took the press (a drag); moves
+    // without a press go nowhere.
+    void pointerMove(double x, double y);
+    // A wheel turn over a point goes to the topmost touchable object there, and bubbles.
+    void wheel(double x, double y, double notches);
     // The topmost visible, touchable object at a point (null: nothing takes it).
     DisplayObject* hitTest(double x, double y) const;
     DisplayObject* pressed() const;

@@ -34,7 +34,9 @@ enum class EventType {
     KeyDown,
     Activate,
     Deactivate,
-    Change,  // editable text changed
+    Change,     // editable text changed, or a list's selection
+    MouseMove,  // the pointer moved while pressed: sent to what took the press
+    MouseWheel, // the wheel turned over an object: `delta` in notches, positive away from the user
 };
 
 struct Event {
@@ -44,6 +46,7 @@ struct Event {
     double stageX = 0;
     double stageY = 0;
     int keyCode = 0;
+    double delta = 0;  // MouseWheel
     bool stopped = false;
     void stopPropagation() { stopped = true; }
 };

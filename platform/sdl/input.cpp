@@ -29,6 +29,13 @@ void InputRouter::release(const ViewSize& view, double wx, double wy) {
         m_stage.pointerUp(kOutside, kOutside);
 }
 
+void InputRouter::move(const ViewSize& view, double wx, double wy) {
+    if (m_swallowed) return;
+    // A move over the bars is dropped; the drag goes on when the pointer comes back.
+    auto p = windowToStage(view, wx, wy, m_stage.stageWidth, m_stage.stageHeight);
+    if (p) m_stage.pointerMove(p->x, p->y);
+}
+
 InputAction InputRouter::handle(const SDL_Event& e, const ViewSize& view) {
     switch (e.type) {
         case SDL_QUIT:
@@ -43,10 +50,30 @@ InputAction InputRouter::handle(const SDL_Event& e, const ViewSize& view) {
             if (m_pointer == Pointer::Mouse) release(view, e.button.x, e.button.y);
             break;
 
+        case SDL_MOUSEMOTION:
+            if (e.motion.which == SDL_TOUCH_MOUSEID || m_pointer != Pointer::Mouse) break;
+            move(view, e.motion.x, e.motion.y);
+            break;
+        case SDL_MOUSEWHEEL: {
+            if (e.wheel.which == SDL_TOUCH_MOUSEID || e.wheel.y == 0) break;
+            const int notches = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -e.wheel.y : e.wheel.y;
+            auto p = windowToStage(view, e.wheel.mouseX, e.wheel.mouseY, m_stage.stageWidth,
+                                   m_stage.stageHeight);
+            if (p && !(m_covered && m_covered->contains(p->x, p->y)))
+                m_stage.wheel(p->x, p->y, notches);
+            break;
+        }
+
         case SDL_FINGERDOWN:
             if (e.tfinger.touchId == SDL_MOUSE_TOUCHID || m_pointer != Pointer::None) break;
             m_finger = e.tfinger.fingerId;
             press(view, e.tfinger.x * view.windowW, e.tfinger.y * view.windowH, Pointer::Finger);
+            break;
+        case SDL_FINGERMOTION:
+            if (e.tfinger.touchId == SDL_MOUSE_TOUCHID || m_pointer != Pointer::Finger ||
+                e.tfinger.fingerId != m_finger)
+                break;
+            move(view, e.tfinger.x * view.windowW, e.tfinger.y * view.windowH);
             break;
         case SDL_FINGERUP:
             if (e.tfinger.touchId == SDL_MOUSE_TOUCHID || m_pointer != Pointer::Finger ||

@@ -25,6 +25,8 @@ class InputRouter {
     // stage (SDL's mouse events made from touches, and touches made from the mouse, are
     // dropped so nothing counts twice); text input, IME composition and Backspace go to the
     // focused field; Escape and the back key are the back key; window focus is activation.
+    // Moves of the held pointer drag what it pressed; the wheel goes to what lies under the
+    // mouse, in notches (positive away from the user, whatever the system's direction).
     InputAction handle(const SDL_Event& e, const ViewSize& view);
 
     // A release that lands outside the stage ends the press without a click.
@@ -34,6 +36,7 @@ class InputRouter {
     enum class Pointer { None, Mouse, Finger };
     void press(const ViewSize& view, double wx, double wy, Pointer by);
     void release(const ViewSize& view, double wx, double wy);
+    void move(const ViewSize& view, double wx, double wy);
 
     Stage& m_stage;
     std::optional<Rect> m_covered;

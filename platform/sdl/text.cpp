@@ -218,6 +218,27 @@ std::vector<LineRange> wrapText(std::string_view text, double maxWidth, bool wra
     return out;
 }
 
+std::string ellipsize(std::string_view text, double maxWidth,
+                      const std::function<double(char32_t)>& advance) {
+    const auto cs = decode(text);
+    auto adv = [&](char32_t c) { return std::max(0.0, advance(c)); };
+    std::size_t end = cs.size();
+    double width = 0;
+    for (std::size_t i = 0; i < cs.size(); ++i) {
+        if (cs[i].cp == U'\n' || cs[i].cp == U'\r') {
+            end = i;
+            break;
+        }
+        width += adv(cs[i].cp);
+    }
+    auto byteAt = [&](std::size_t i) { return i < cs.size() ? cs[i].at : text.size(); };
+    if (width <= maxWidth) return std::string(text.substr(0, byteAt(end)));
+    const double room = maxWidth - adv(U'…');
+    std::size_t keep = 0;
+    for (double w = 0; keep < end && w + adv(cs[keep].cp) <= room; ++keep) w += adv(cs[keep].cp);
+    return std::string(text.substr(0, byteAt(keep))) + "…";
+}
+
 // ---------------------------------------------------------------- renderer
 
 struct TextRenderer::Font {
@@ -394,7 +415,17 @@ void TextRenderer::draw(const TextDraw& d) {
     if (s <= 0 || d.scaleX == 0 || d.alpha <= 0) return;
     const int px = static_cast<int>(std::lround(d.style.size * s));
     if (px < 2) return;
-    Block* b = block(d.text, px, d.style, d.style.wrap ? std::max(0.0, d.width) : -1);
+    std::string cut;
+    std::string_view shown = d.text;
+    if (!d.style.wrap && d.style.ellipsis && d.compositionStart >= d.text.size()) {
+        // Measured at the text's own size, as lines are, so every window cuts alike.
+        const int nominalPx = std::max(1, static_cast<int>(std::lround(d.style.size)));
+        if (Font* m = font(nominalPx, d.style.bold)) {
+            cut = ellipsize(d.text, d.width, [m](char32_t c) { return m->advance(c); });
+            shown = cut;
+        }
+    }
+    Block* b = block(shown, px, d.style, d.style.wrap ? std::max(0.0, d.width) : -1);
     if (!b) return;
 
     // Text is never mirrored: a negative scale only moves the box.

@@ -44,6 +44,11 @@ struct LineRange {
 std::vector<LineRange> wrapText(std::string_view text, double maxWidth, bool wrap,
                                 const std::function<double(char32_t)>& advance);
 
+// The text cut to fit maxWidth on one line: whole characters and then "…" when it is wider,
+// the text itself when it fits (only the first line of text with line breaks is kept).
+std::string ellipsize(std::string_view text, double maxWidth,
+                      const std::function<double(char32_t)>& advance);
+
 // One text block to draw.
 struct TextDraw {
     std::string_view text;  // committed text followed by any IME composition

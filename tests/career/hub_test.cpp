@@ -6,6 +6,7 @@
 #include "career/fixtures.h"
 #include "career/hub.h"
 #include "career/index.h"
+#include "platform/user_settings.h"
 #include "squad/lineup.h"
 #include "squad/market.h"
 #include "squad/selfmade.h"
@@ -248,12 +249,17 @@ TEST_F(HubTest, LineUpKeyIsTestedForPresenceOnly) {
     }
     EXPECT_EQ(d.find("GAME.BLDZ"), nullptr);
 
-    // One name is enough.
+    // One name is enough: the online mode opens its lobby over the hub.
     saveCareer({{"dqz", 2}, {"zrArr", Value::list({"只有一人"})}});
     continueIntoHub();
     startUp();
+    setUserSettings({.server = "127.0.0.1:9"});  // nothing listens: the lobby's calls fail
     d.tap("GAME.webpk");
     EXPECT_FALSE(noticeShown());
+    EXPECT_TRUE(d.visible("GAME.WEBGAME"));
+    d.tap("GAME.WEBGAME.clo");
+    EXPECT_EQ(d.find("GAME.WEBGAME"), nullptr);
+    setUserSettings({});
     d.tap("GAME.xlan");
     EXPECT_FALSE(noticeShown());
     EXPECT_TRUE(d.visible("GAME.BLDZ"));

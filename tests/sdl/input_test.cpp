@@ -194,6 +194,57 @@ TEST_F(Input, TheCoveredStripTakesTouchesMeantForWhatLiesBelow) {
     EXPECT_EQ(clicks, 1);
 }
 
+SDL_Event motion(double x, double y, Uint32 which = 0) {
+    SDL_Event e{};
+    e.type = SDL_MOUSEMOTION;
+    e.motion.which = which;
+    e.motion.x = int(x);
+    e.motion.y = int(y);
+    return e;
+}
+
+SDL_Event wheelEvent(int y, double mx, double my, Uint32 which = 0,
+                     Uint32 direction = SDL_MOUSEWHEEL_NORMAL) {
+    SDL_Event e{};
+    e.type = SDL_MOUSEWHEEL;
+    e.wheel.which = which;
+    e.wheel.y = y;
+    e.wheel.direction = direction;
+    e.wheel.mouseX = int(mx);
+    e.wheel.mouseY = int(my);
+    return e;
+}
+
+// Moves of the held mouse or finger drag what they pressed, mapped through the letterbox; the
+// wheel reaches what lies under the mouse in notches away from the user.
+TEST_F(Input, DragsAndWheelReachTheStage) {
+    std::vector<std::string> seen;
+    button->addEventListener(EventType::MouseMove, "m", [&](Event& e) {
+        seen.push_back("move " + std::to_string(int(e.stageX)) + "," + std::to_string(int(e.stageY)));
+    });
+    button->addEventListener(EventType::MouseWheel, "w", [&](Event& e) {
+        seen.push_back("wheel " + std::to_string(int(e.delta)));
+    });
+    const ViewSize wide{1920, 1080, 1920, 1080};  // 1.5 times the stage
+    send(motion(300, 210), wide);  // no press: nothing
+    send(mouse(SDL_MOUSEBUTTONDOWN, 300, 210), wide);
+    send(motion(450, 300), wide);
+    send(motion(450, 300, SDL_TOUCH_MOUSEID), wide);  // made from a touch: dropped
+    send(mouse(SDL_MOUSEBUTTONUP, 450, 300), wide);
+    send(finger(SDL_FINGERDOWN, 0.15f, 0.18f), kPlain);
+    send(finger(SDL_FINGERMOTION, 0.2f, 0.2f, 8), kPlain);  // another finger
+    send(finger(SDL_FINGERMOTION, 0.2f, 0.2f), kPlain);
+    send(finger(SDL_FINGERUP, 0.2f, 0.2f), kPlain);
+    send(wheelEvent(1, 300, 210), wide);
+    send(wheelEvent(2, 300, 210, 0, SDL_MOUSEWHEEL_FLIPPED), wide);
+    send(wheelEvent(1, 300, 210, SDL_TOUCH_MOUSEID), wide);
+    send(wheelEvent(1, 1800, 1000), wide);  // over nothing
+    EXPECT_EQ(seen, (std::vector<std::string>{"move 300,200", "move 256,144", "wheel 1", "wheel -2"}));
+    router->setCovered(Rect{100, 100, 200, 80});
+    send(wheelEvent(1, 300, 210), wide);
+    EXPECT_EQ(seen.size(), 4u) << "the covered strip takes the wheel too";
+}
+
 // Steps of typing through an IME: each the event and the field afterwards.
 struct ImeStep {
     Uint32 type;  // SDL_TEXTEDITING, SDL_TEXTINPUT, or SDL_KEYDOWN for Backspace

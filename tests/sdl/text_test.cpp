@@ -143,3 +143,58 @@ TEST_F(TextCache, StaysWithinItsBound) {
 
 }  // namespace
 }  // namespace wexo::sdl
+
+namespace wexo::sdl {
+namespace {
+
+// With the advances of fixedAdvance: Chinese 10, everything else (the "…" included) 5.
+struct CutCase {
+    const char* name;
+    const char* text;
+    double width;
+    const char* want;
+};
+
+class Ellipsis : public ::testing::TestWithParam<CutCase> {};
+
+TEST_P(Ellipsis, CutsWholeCharactersAndEndsInAnEllipsis) {
+    const auto& c = GetParam();
+    EXPECT_EQ(ellipsize(c.text, c.width, fixedAdvance), c.want);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, Ellipsis,
+    ::testing::Values(CutCase{"fits", "战队123456", 50, "战队123456"},
+                      CutCase{"exactly", "战队12", 30, "战队12"},
+                      CutCase{"digits", "战队123456", 44, "战队123…"},
+                      CutCase{"Chinese", "闪电战队123456", 34, "闪电…"},
+                      CutCase{"no room", "战队", 4, "…"},
+                      CutCase{"first line", "战队\n第二行", 100, "战队"},
+                      CutCase{"empty", "", 10, ""}),
+    [](const ::testing::TestParamInfo<CutCase>& i) { return testing::testName(i.param.name); });
+
+// A cut field leaves nothing of its text right of its box; an uncut one runs past it.
+TEST(EllipsisField, DrawsNothingPastItsBox) {
+    if (!cjkFont()) GTEST_SKIP() << kMissingFontHelp;
+    auto inkRightOf = [](bool ellipsis) {
+        auto stage = testing::makeStage();
+        auto t = std::make_shared<TextField>();
+        t->text = "闪电战队闪电战队闪电战队123456";
+        t->x = 100, t->y = 100, t->width = 200, t->height = 40;
+        t->style.wrap = false;
+        t->style.ellipsis = ellipsis;
+        t->style.color = Color{255, 255, 255, 255};
+        stage->addChild(t);
+        SoftwareCanvas canvas(1280, 720);
+        canvas.render(*stage, false);
+        int ink = 0;
+        for (int y = 100; y < 140; ++y)
+            for (int x = 302; x < 700; ++x) ink += canvas.pixel(x, y).r > 128;
+        return ink;
+    };
+    EXPECT_EQ(inkRightOf(true), 0);
+    EXPECT_GT(inkRightOf(false), 0);
+}
+
+}  // namespace
+}  // namespace wexo::sdl
