@@ -12,7 +12,7 @@
 #include "career/widgets.h"
 #include "online/lobby.h"
 #include "online/opponent_panel.h"
-#include "online/webdz_fields.h"
+#include "online/online_match.h"
 #include "platform/art.h"
 #include "platform/list_control.h"
 #include "players/card.h"

@@ -34,21 +34,7 @@ void BISHAI::creat() {
     // 1. The opponent's row.
     placeRow(st.B, kTopY, index::dsArr);
     // 2. Our row by the line-up, with the squad record's own values.
-    for (std::size_t p = 0; p < 5; ++p) {
-        ZHK& card = *st.A[p];
-        card.x = kPositionX[p];
-        card.y = kBottomY;
-        addChild(st.A[p]);
-    }
-    for (std::size_t s = 0; s < 5; ++s) {
-        Value rec = index::heroArr.at(s);
-        if (!rec.isRecord()) continue;
-        const std::string handle = rec.get("namea").toString();
-        for (std::size_t p = 0; p < 5; ++p) {
-            if (index::zrArr.at(p).isString() && index::zrArr.at(p).str() == handle)
-                GEITT(*st.A[p], rec, handle, static_cast<int>(p), PositionViews::Record);
-        }
-    }
+    placeLineUp(st.A, kBottomY);
     wireCards();
     // 3. The result popup waits, its first button hidden.
     resultPopup->a1().visible = false;
@@ -70,14 +56,7 @@ void BISHAI::xwfun() {}
 Value BISHAI::cardRecord(bool top, int k) {
     if (k < 1 || k > 5) return {};
     if (top) return m_topRecords[static_cast<std::size_t>(k - 1)];
-    // A card whose line-up name matched no player holds no handle and opens nothing.
-    const std::string& handle = cardA(k).namea;
-    if (handle.empty()) return {};
-    for (std::size_t s = 0; s < index::heroArr.size(); ++s) {
-        Value rec = index::heroArr.at(s);
-        if (rec.isRecord() && rec.get("namea").toString() == handle) return rec;
-    }
-    return {};
+    return squadRecord(cardA(k).namea);
 }
 
 void BISHAI::startAnalysis() {

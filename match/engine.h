@@ -110,9 +110,16 @@ class MatchScreen : public Clip {
     // One record from a roster-pool slot, deep-copied through the template, appended to
     // `into`, its wz1..wz5 appended to `ratings`.
     static void creatds(int slot, Value& into, Ratings& ratings);
+    // The same from a card number of the roster table (the pool not consulted).
+    static void creatdsCard(int dh, Value& into, Ratings& ratings);
     static void buildRow(int base, Value& into, Ratings& ratings);
     // Cards k = 1..5 at the position x and `y`, filled with records[k-1] (view of position 1).
     void placeRow(Row& row, double y, const Value& records);
+    // Our row: cards at the position x and `y`, card k filled from the squad record that bears
+    // the line-up's name k, with the record's own values.
+    void placeLineUp(Row& row, double y);
+    // The squad record (heroArr of index) with this handle; undefined when none.
+    static Value squadRecord(std::string_view handle);
     // The position assignment of a row; returns position -> card index 0..4.
     static std::array<int, 5> assign(Row& row, const Ratings& ratings);
     // The greedy picks alone (before the repair), for position K = 1..5.
@@ -138,6 +145,8 @@ class MatchScreen : public Clip {
     static std::string sideWords(std::string text, const MatchVariant& v);
     int ourSum() const;
     int theirSum() const;
+    // Replaces the result popup's text: the one it will show, or in place once it shows.
+    void setResultText(std::string text);
 
   protected:
     void wireCards();
