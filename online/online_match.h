@@ -31,12 +31,12 @@ class WEBDZ : public MatchScreen {
     // `server` (host[:port]) is the user's setting unless given.
     explicit WEBDZ(std::string server = {});
 
-    Ratings dswz;                    // the opponent's position ratings
-    std::shared_ptr<GGBD> ggb;       // the pick summary, later the result
-    std::string gateway;             // the uploads' gateway address
-    online::OnlineService service;   // each upload on a new connection
+    Ratings dswz;                   // the opponent's position ratings
+    std::shared_ptr<GGBD> ggb;      // the pick summary, later the result
+    std::string gateway;            // the uploads' gateway address
+    online::OnlineService service;  // each upload on a new connection
     PickPopups picks;
-    int code = 0;                    // the message code drawn on a win
+    int code = 0;  // the message code drawn on a win
 
     // One opponent record from a card number of the roster table.
     void creatds(int dh);
