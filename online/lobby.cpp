@@ -69,28 +69,27 @@ WEBGAME::WEBGAME() : Clip("WEBGAME") {
     if (!index::webname) {
         // 2. Registration: the ID counts only once the service has taken it.
         xxs = online::makeOnlineId(index::ZDMC);
-        service.creatphp(
-            xxs, online::registrationCards(index::heroArr), guard([this] {
-                index::webname = xxs;
-                index::putAndSave("webgame", xxs);
-                if (m_fatal) return;
-                showPopup(kYourId + xxs + kPickNew, {}, [this] { closePopup(); });
-                myList->enabled = true;
-            }),
-            guard([this](const online::Fault&) { failFatally(); }));
+        service.creatphp(xxs, online::registrationCards(index::heroArr), guard([this] {
+                             index::webname = xxs;
+                             index::putAndSave("webgame", xxs);
+                             if (m_fatal) return;
+                             showPopup(kYourId + xxs + kPickNew, {}, [this] { closePopup(); });
+                             myList->enabled = true;
+                         }),
+                         guard([this](const online::Fault&) { failFatally(); }));
     } else {
         // 3. The message of the last user who beat this one.
         service.readly(*index::webname, guard([this](std::optional<online::LastWinner> w) {
-                           bool message = false;
-                           if (w) {
-                               fcdm = w->id;
-                               if (w->hasMessage()) {
-                                   liu = online::beatenText(w->id, w->code);
-                                   message = true;
-                               }
-                           }
-                           greet(message);
-                       }),
+            bool message = false;
+            if (w) {
+                fcdm = w->id;
+                if (w->hasMessage()) {
+                    liu = online::beatenText(w->id, w->code);
+                    message = true;
+                }
+            }
+            greet(message);
+        }),
                        guard([this](const online::Fault&) { greet(false); }));
     }
 }
@@ -141,8 +140,7 @@ void WEBGAME::listFun() {
 
 void WEBGAME::fcFun() {
     closePopup();
-    service.read(fcdm, online::Via::NewConnection,
-                 guard([this](std::optional<online::Opponent> o) {
+    service.read(fcdm, online::Via::NewConnection, guard([this](std::optional<online::Opponent> o) {
                      if (o) showOpponent(*o);
                  }),
                  guard([this](const online::Fault&) {

@@ -39,11 +39,11 @@ class WEBGAME : public Clip {
     std::shared_ptr<ListControl> myList;
 
     // ---- fields
-    std::shared_ptr<GGB> ggb;  // the one popup of the lobby
-    std::string gateway;       // the lobby's gateway address
+    std::shared_ptr<GGB> ggb;       // the one popup of the lobby
+    std::string gateway;            // the lobby's gateway address
     online::OnlineService service;  // holds the current connection
-    std::string xxs;           // the online ID being registered
-    std::string liu;           // the last winner's message text
+    std::string xxs;                // the online ID being registered
+    std::string liu;                // the last winner's message text
 
     const std::optional<remoting::Connection>& connection() const { return service.connection(); }
     // The panels and "开始PK" buttons shown so far, oldest first.

@@ -12,11 +12,16 @@ std::shared_ptr<XUANS> DSZR::wlds1, DSZR::wlds2, DSZR::wlds3, DSZR::wlds4, DSZR:
 
 std::shared_ptr<XUANS>& DSZR::slot(int k) {
     switch (k) {
-        case 1: return wlds1;
-        case 2: return wlds2;
-        case 3: return wlds3;
-        case 4: return wlds4;
-        default: return wlds5;
+        case 1:
+            return wlds1;
+        case 2:
+            return wlds2;
+        case 3:
+            return wlds3;
+        case 4:
+            return wlds4;
+        default:
+            return wlds5;
     }
 }
 
@@ -66,7 +71,8 @@ void DSZR::creat() {
 void DSZR::arrFun(int k) {
     nxuan->x = 0;
     nxuan->y = 0;
-    nxuan->openOn(*this);
+    // On top of the whole lobby: the "开始PK" buttons lie above the panels.
+    nxuan->openOn(parent() ? *parent() : *this);
     GEIZIz(*nxuan, toRecord(wlds(k)));
     nxuan->placeButtons(anngb);
 }

@@ -30,7 +30,7 @@ class DSZR : public Clip {
     DSZR();
 
     std::array<std::shared_ptr<ZHK>, 5> A;  // A[k - 1] is card Ak
-    std::shared_ptr<XUANS> nxuan;           // the sheet a card opens
+    std::shared_ptr<XUANS> nxuan;           // the sheet a card opens, on top of the lobby
     std::shared_ptr<ANN> anngb;             // its "关闭"
 
     // Lays the cards out in a row on their compact face, filled from wlds1..wlds5.

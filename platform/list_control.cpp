@@ -31,7 +31,8 @@ ListControl::ListControl(double width, double height, ListLook look)
     build();
 }
 
-ListControl::ListControl(std::string_view symbol, ListLook look) : Clip(symbol), m_look(std::move(look)) {
+ListControl::ListControl(std::string_view symbol, ListLook look)
+    : Clip(symbol), m_look(std::move(look)) {
     m_width = this->symbol()->width;
     m_height = this->symbol()->height;
     if (m_width <= 0 || m_height <= 0) {
@@ -78,7 +79,8 @@ void ListControl::build() {
     m_header = std::make_shared<Clip>();
     m_header->mouseEnabled = false;
     if (m_look.headerHeight > 0) {
-        m_header->extraShapes.push_back(rectShape(0, 0, m_width, m_look.headerHeight, m_look.header));
+        m_header->extraShapes.push_back(
+            rectShape(0, 0, m_width, m_look.headerHeight, m_look.header));
         double x = 0;
         for (const auto& col : m_columns) {
             auto t = std::make_shared<TextField>();

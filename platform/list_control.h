@@ -25,8 +25,8 @@ struct ListLook {
     double rowHeight = 44;
     double padding = 12;  // inside each cell
     TextStyle text{.size = 18, .valign = VAlign::Middle, .wrap = false};
-    TextStyle headerText{.size = 18, .color = {0xA8, 0xB3, 0xC7, 255}, .valign = VAlign::Middle,
-                         .wrap = false};
+    TextStyle headerText{
+        .size = 18, .color = {0xA8, 0xB3, 0xC7, 255}, .valign = VAlign::Middle, .wrap = false};
     Color header{0x2C, 0x38, 0x54, 255};
     Color row{0x22, 0x2C, 0x42, 255};
     Color rowAlternate{0x26, 0x31, 0x4A, 255};

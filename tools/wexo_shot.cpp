@@ -15,6 +15,7 @@
 #include "headless/pilot.h"
 #include "platform/art.h"
 #include "platform/events.h"
+#include "platform/remoting.h"
 #include "platform/runtime.h"
 #include "platform/sdl/house_ads.h"
 #include "platform/sdl/screenshot.h"
@@ -24,6 +25,7 @@
 #include "players/card.h"
 #include "players/player_fields.h"
 #include "players/roster.h"
+#include "platform/user_settings.h"
 
 namespace fs = std::filesystem;
 using namespace wexo;
@@ -47,8 +49,12 @@ void usage() {
         "    career     from the title: a new career, five players bought, a line-up saved\n"
         "    week       play the hub's week through its screens (training or match)\n"
         "    settext:PATH=TEXT  set a text field's text (\\n for a line break)\n"
+        "    wheel:X,Y,N  turn the wheel N notches at X,Y (positive: away from the user)\n"
+        "    drag:X,Y,X2,Y2  press at X,Y, move to X2,Y2 and release there\n"
+        "    net        run frames until every remote call has been answered (at most 20 s)\n"
         "  Without steps one frame runs. The store is a fresh temporary folder unless\n"
-        "  --store names one (it is then used and kept).\n");
+        "  --store names one (it is then used and kept). The remote service is the one its\n"
+        "  settings.json names, as in the game.\n");
 }
 
 // Dialogs print and answer no, so a script never quits the game by accident.
@@ -161,6 +167,7 @@ int main(int argc, char** argv) {
         registerGameSymbols();
         Runtime::reset(settings::kFramesPerSecond);
         classLoad(store);
+        setUserSettings(loadUserSettings(store));
 
         sdl::HouseAds ads;
         PrintingNative native;
@@ -206,6 +213,22 @@ int main(int argc, char** argv) {
                         code = 1;
                 } else if (s == "week") {
                     pilot.playWeek();
+                } else if (double n; s.rfind("wheel:", 0) == 0 &&
+                                     std::sscanf(s.c_str() + 6, "%lf,%lf,%lf", &x, &y, &n) == 3) {
+                    stage->wheel(x, y, n);
+                } else if (double x2, y2; s.rfind("drag:", 0) == 0 &&
+                                          std::sscanf(s.c_str() + 5, "%lf,%lf,%lf,%lf", &x, &y,
+                                                      &x2, &y2) == 4) {
+                    stage->pointerDown(x, y);
+                    for (int i = 1; i <= 10; ++i)
+                        stage->pointerMove(x + (x2 - x) * i / 10, y + (y2 - y) * i / 10);
+                    stage->pointerUp(x2, y2);
+                } else if (s == "net") {
+                    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+                    while (remoting::callsInFlight() > 0 && std::chrono::steady_clock::now() < end) {
+                        remoting::waitForNetwork(5);
+                        Runtime::current().step();
+                    }
                 } else if (s == "back") {
                     Application::instance().keyDown(keys::kBack);
                 } else if (!s.empty() && s.find_first_not_of("0123456789") == std::string::npos) {

@@ -34,7 +34,8 @@ TEST(LobbyArt, SymbolsHoldTheNamesTheirClassesBind) {
         EXPECT_LE(DSZR::kCardY + 116, 670);
         EXPECT_GE(DSZR::kCardY, listBox.y + listBox.h);
     }
-    for (std::size_t i = 1; i < DSZR::kCardX.size(); ++i) EXPECT_GE(DSZR::kCardX[i] - DSZR::kCardX[i - 1], 160);
+    for (std::size_t i = 1; i < DSZR::kCardX.size(); ++i)
+        EXPECT_GE(DSZR::kCardX[i] - DSZR::kCardX[i - 1], 160);
     EXPECT_GE(WEBGAME::kPkAt.x, listBox.x + listBox.w);
     EXPECT_LE(WEBGAME::kPkAt.y + 56, DSZR::kCardY);
     auto panel = std::dynamic_pointer_cast<Clip>(lib.create("DSZR"));

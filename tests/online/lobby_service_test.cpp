@@ -65,7 +65,8 @@ TEST_F(ServiceLobby, AFirstVisitRegistersOnceWithTheSquadsCards) {
     ASSERT_EQ(lobby(), nullptr);
     openLobby(server);
     settle();
-    EXPECT_EQ(popupText().rfind("你的网络ID是：" + id + ",请在列表中选择一个对手进行PK,列表也许", 0), 0u)
+    EXPECT_EQ(
+        popupText().rfind("你的网络ID是：" + id + ",请在列表中选择一个对手进行PK,列表也许", 0), 0u)
         << popupText();
     EXPECT_EQ(listedIds(), (std::vector<std::string>{id}));
     tapPopup("a2");
@@ -116,9 +117,11 @@ TEST_F(ServiceLobby, TheLastWinnersMessageOffersARevengeAgainstHim) {
     WEBGAME* l = openLobby(server);
     settle();
     const std::string greeting = popupText();
-    EXPECT_EQ(greeting.substr(greeting.size() -
-                              std::string("有人打败了你，他的ID是：乙队222222，并且留言说让你找他复仇！").size()),
-              "有人打败了你，他的ID是：乙队222222，并且留言说让你找他复仇！");
+    EXPECT_EQ(
+        greeting.substr(
+            greeting.size() -
+            std::string("有人打败了你，他的ID是：乙队222222，并且留言说让你找他复仇！").size()),
+        "有人打败了你，他的ID是：乙队222222，并且留言说让你找他复仇！");
     EXPECT_EQ(WEBGAME::fcdm, "乙队222222");
     EXPECT_EQ(label(l->ggb->a1()), "复仇");
     tapPopup("a1");

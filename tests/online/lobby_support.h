@@ -14,14 +14,14 @@
 #include <vector>
 
 #include "career/index.h"
+#include "career/widgets.h"
 #include "online/lobby.h"
+#include "online_test_util.h"
 #include "platform/list_control.h"
 #include "platform/remoting.h"
 #include "platform/user_settings.h"
 #include "support/fake_gateway.h"
 #include "support/game_driver.h"
-#include "career/widgets.h"
-#include "online_test_util.h"
 
 namespace wexo::testing {
 
@@ -122,7 +122,9 @@ class LobbyTest : public ::testing::Test {
     WEBGAME* lobby() { return d.get<WEBGAME>("GAME.WEBGAME"); }
 
     // Frames until no call is in flight.
-    void settle() { ASSERT_TRUE(pumpUntil([] { return remoting::callsInFlight() == 0; })); }
+    void settle() {
+        ASSERT_TRUE(pumpUntil([] { return remoting::callsInFlight() == 0; }));
+    }
 
     bool popupShown() {
         WEBGAME* l = lobby();
@@ -142,7 +144,8 @@ class LobbyTest : public ::testing::Test {
     std::vector<std::string> listedIds() {
         std::vector<std::string> ids;
         ListControl& list = *lobby()->myList;
-        for (std::size_t i = 0; i < list.length(); ++i) ids.push_back(list.itemAt(i).get("名称").str());
+        for (std::size_t i = 0; i < list.length(); ++i)
+            ids.push_back(list.itemAt(i).get("名称").str());
         return ids;
     }
 

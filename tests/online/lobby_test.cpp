@@ -108,7 +108,9 @@ struct GreetingCase {
     bool revenge;
     std::string wantFcdm;
 };
-void PrintTo(const GreetingCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const GreetingCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class Greetings : public ScriptedLobby, public ::testing::WithParamInterface<GreetingCase> {};
 
@@ -137,9 +139,11 @@ INSTANTIATE_TEST_SUITE_P(
     Table, Greetings,
     ::testing::Values(
         GreetingCase{"code 1", list({"乙队222222", 1}),
-                     "有人打败了你，他的ID是：乙队222222，并且留言说你是小菜鸟。", true, "乙队222222"},
+                     "有人打败了你，他的ID是：乙队222222，并且留言说你是小菜鸟。", true,
+                     "乙队222222"},
         GreetingCase{"code 2", list({"乙队222222", 2}),
-                     "有人打败了你，他的ID是：乙队222222，并且留言说让你找他复仇！", true, "乙队222222"},
+                     "有人打败了你，他的ID是：乙队222222，并且留言说让你找他复仇！", true,
+                     "乙队222222"},
         GreetingCase{"code 3", list({"乙队222222", 3}),
                      "有人打败了你，他的ID是：乙队222222，并且留言说：你小叔到此一游。", true,
                      "乙队222222"},
@@ -166,9 +170,7 @@ TEST_F(ScriptedLobby, OpeningAnswersInEitherOrder) {
         });
         careerInHub("闪电战队", kMe);
         WEBGAME* l = openLobby(svc.server());
-        ASSERT_TRUE(pumpUntil([&] {
-            return remoting::callsInFlight() == 1;
-        }));
+        ASSERT_TRUE(pumpUntil([&] { return remoting::callsInFlight() == 1; }));
         EXPECT_EQ(popupShown(), std::string(slow) == "getData");
         EXPECT_EQ(l->myList->length(), std::string(slow) == "getData" ? 0u : 3u);
         settle();
@@ -210,7 +212,8 @@ TEST_F(ScriptedLobby, APickReadsTheRowOverTheLobbysConnectionAndShowsItsTeam) {
     ASSERT_TRUE(panel.nxuan->shownOnStage());
     EXPECT_EQ(panel.nxuan->namea, DSZR::wlds(3).namea);
     EXPECT_EQ(label(*panel.anngb), "关闭");
-    d.tap("GAME.WEBGAME.DSZR.XUANS.anngb");
+    EXPECT_EQ(l->children().back(), panel.nxuan) << "over the buttons too";
+    d.tap("GAME.WEBGAME.XUANS.anngb");
     EXPECT_FALSE(panel.nxuan->shownOnStage());
 
     // The button opens the online match on top of the lobby, as its child.
@@ -390,9 +393,18 @@ TEST_F(ScriptedLobby, RevengeFailingGreetsAgainWithTheMessageAndNoRevenge) {
 TEST_F(ScriptedLobby, AFailedPickShowsTheNetworkMessageAndLeavesNoEarlierPlayer) {
     const std::pair<const char*, std::function<void(ScriptedService::Tables&)>> faults[] = {
         {"fault", [](auto& t) { t.faults = {"read"}; }},
-        {"card 999", [](auto& t) { t.teams["乙队222222"] = teamRow("乙队222222", 9, 4, {11, 12, 999, 14, 15}); }},
-        {"short row", [](auto& t) { t.teams["乙队222222"] = list({"乙队222222", 9, 4, 11, 12, 13, 14}); }},
-        {"count as text", [](auto& t) { t.teams["乙队222222"] = list({"乙队222222", "9", 4, 11, 12, 13, 14, 15}); }},
+        {"card 999",
+         [](auto& t) {
+             t.teams["乙队222222"] = teamRow("乙队222222", 9, 4, {11, 12, 999, 14, 15});
+         }},
+        {"short row",
+         [](auto& t) {
+             t.teams["乙队222222"] = list({"乙队222222", 9, 4, 11, 12, 13, 14});
+         }},
+        {"count as text",
+         [](auto& t) {
+             t.teams["乙队222222"] = list({"乙队222222", "9", 4, 11, 12, 13, 14, 15});
+         }},
         {"no record set", [](auto& t) { t.raw["read"] = Value("ok"); }},
     };
     for (const auto& [name, make] : faults) {
