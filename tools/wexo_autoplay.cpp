@@ -1,5 +1,6 @@
-// Developer tool: plays whole seasons of a new career headless through the real screens on the
-// virtual clock, and prints each season's figures; optionally a JSON-lines trace.
+// Developer tool: plays whole seasons of a new career, or online matches against a running wexo2d,
+// headless through the real screens on the virtual clock, and prints the figures; optionally a
+// JSON-lines trace.
 #include <nlohmann/json.hpp>
 
 #include <chrono>
@@ -10,17 +11,21 @@
 #include <fstream>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "career/hub.h"
 #include "career/index.h"
 #include "game_init.h"
 #include "headless/pilot.h"
 #include "match/career_match.h"
+#include "online/online_match.h"
 #include "platform/art.h"
 #include "platform/events.h"
+#include "platform/list_control.h"
 #include "platform/runtime.h"
 #include "platform/services.h"
 #include "platform/settings.h"
+#include "platform/user_settings.h"
 #include "players/card.h"
 
 namespace fs = std::filesystem;
@@ -32,10 +37,16 @@ namespace {
 void usage() {
     std::fprintf(stderr,
                  "usage: wexo_autoplay --seed N --seasons K [--trace FILE]\n"
+                 "       wexo_autoplay --seed N --online HOST[:PORT] --online-matches M\n"
+                 "                     [--trace FILE]\n"
                  "  Starts a new career in a temporary store, buys five players, saves a line-up\n"
                  "  and plays K whole seasons through the real screens; prints per season the\n"
                  "  week reached, wins, losses, funds and final places. --trace writes one JSON\n"
-                 "  line per match, per event and per verdict.\n");
+                 "  line per match, per event and per verdict.\n"
+                 "  With --online it opens the online lobby against the wexo2d at HOST[:PORT]\n"
+                 "  instead (registering the new team there) and plays M online matches, the\n"
+                 "  opponents taken from the list's rows in turn; prints one line per match and\n"
+                 "  the device's counts at the end.\n");
 }
 
 json row(const MatchScreen::Row& cards, auto field) {
@@ -61,6 +72,7 @@ class Tracer : public MatchTracer {
         if (!out) return;
         json j = {{"type", "match"},
                   {"week", index::dqz},
+                  {"online", dynamic_cast<const WEBDZ*>(&m) ? WEBDZ::WEBID : std::string()},
                   {"top", row(m.st.B, [](const ZHK& c) { return c.IDa; })},
                   {"bottom", row(m.st.A, [](const ZHK& c) { return c.IDa; })},
                   {"topHandles", list(m.st.dswanmc)},
@@ -100,11 +112,49 @@ class Tracer : public MatchTracer {
     }
 };
 
+// The lobby, then `matches` online matches against the list's rows in turn.
+bool playOnline(headless::Pilot& pilot, long long matches, Tracer& tracer) {
+    if (!pilot.openLobby()) return false;
+    std::printf("online ID %s\n", index::webname->c_str());
+    // The list is read once, as the lobby opens: on a new service it may not hold the team
+    // that has just registered. A second visit lists it.
+    auto* first = dynamic_cast<ListControl*>(pilot.find("GAME.WEBGAME.myList"));
+    if (first && first->length() == 0 && (!pilot.tap("GAME.WEBGAME.clo") || !pilot.openLobby()))
+        return false;
+    int faults = 0;
+    for (long long i = 0; i < matches; ++i) {
+        auto* list = dynamic_cast<ListControl*>(pilot.find("GAME.WEBGAME.myList"));
+        if (!list || list->length() == 0) {
+            std::fprintf(stderr, "wexo_autoplay: the lobby lists no team\n");
+            return false;
+        }
+        // Other teams in turn; the own team only when it is alone (the service refuses a
+        // result of a team against itself).
+        std::vector<std::size_t> rows;
+        for (std::size_t r = 0; r < list->length(); ++r)
+            if (list->itemAt(r).get("名称").toString() != *index::webname) rows.push_back(r);
+        if (rows.empty()) rows.push_back(0);
+        if (!pilot.pickOpponent(rows[static_cast<std::size_t>(i) % rows.size()])) return false;
+        const std::string opponent = WEBDZ::WEBID;
+        const int wins = tracer.wins;
+        const std::string popup = pilot.playOnlineMatch();
+        if (popup.empty()) return false;
+        const bool failedUpload = popup == WEBDZ::kUploadFailed;
+        faults += failedUpload;
+        std::printf("online match %lld: %s against %s, funds %s, upload %s\n", i + 1,
+                    tracer.wins > wins ? "won" : "lost", opponent.c_str(),
+                    formatNumber(index::zhiji).c_str(), failedUpload ? "failed" : "sent");
+    }
+    std::printf("online: %lld matches, wins %d, losses %d, device counts %d/%d, upload faults %d\n",
+                matches, tracer.wins, tracer.losses, index::win, index::loss, faults);
+    return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    long long seed = -1, seasons = -1;
-    std::string tracePath;
+    long long seed = -1, seasons = -1, onlineMatches = -1;
+    std::string tracePath, online;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
         if (a == "--help") {
@@ -114,6 +164,10 @@ int main(int argc, char** argv) {
             seed = std::atoll(argv[++i]);
         } else if (a == "--seasons" && i + 1 < argc) {
             seasons = std::atoll(argv[++i]);
+        } else if (a == "--online" && i + 1 < argc) {
+            online = argv[++i];
+        } else if (a == "--online-matches" && i + 1 < argc) {
+            onlineMatches = std::atoll(argv[++i]);
         } else if (a == "--trace" && i + 1 < argc) {
             tracePath = argv[++i];
         } else {
@@ -121,9 +175,18 @@ int main(int argc, char** argv) {
             return 1;
         }
     }
-    if (seed < 0 || seasons < 1) {
+    const bool onlineMode = !online.empty();
+    if (seed < 0 || (onlineMode ? onlineMatches < 1 || seasons != -1 : seasons < 1)) {
         usage();
         return 1;
+    }
+    if (onlineMode) {
+        auto server = normaliseServer(online);
+        if (!server) {
+            std::fprintf(stderr, "wexo_autoplay: not a HOST[:PORT]: %s\n", online.c_str());
+            return 1;
+        }
+        online = *server;
     }
 
     auto stamp = std::chrono::steady_clock::now().time_since_epoch().count();
@@ -166,6 +229,10 @@ int main(int argc, char** argv) {
                 failed = true;
             });
             if (!pilot.newCareer("自动战队", {1, 2, 3, 4, 5}) || !pilot.saveLineUp()) failed = true;
+            if (onlineMode && !failed) {
+                setUserSettings({.server = online});
+                failed = !playOnline(pilot, onlineMatches, tracer);
+            }
             for (long long s = 1; s <= seasons && !failed; ++s) {
                 tracer.wins = tracer.losses = 0;
                 int reached = index::dqz;

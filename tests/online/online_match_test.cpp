@@ -199,7 +199,7 @@ TEST_F(OnlineMatch, AWinLeavesItsMessageInTheResultAndTheCodeOnTheService) {
     settle();
     d.advance(MatchScreen::kResultDelay + 0.05);
     ASSERT_TRUE(d.visible(in("ggb")));
-    EXPECT_EQ(popupOfMatch(*m), verdictText + online::winnerText(m->code, me()));
+    EXPECT_EQ(popupOfMatch(*m), verdictText + "\n" + online::winnerText(m->code, me()));
     EXPECT_FALSE(m->ggb->a1().visible);
     Value row = lastWinnerRows(kRival).at(0);
     EXPECT_EQ(row.at(0).str(), me());
@@ -325,6 +325,33 @@ TEST_F(OnlineMatch, TheCareerStaysAsItWasAndTheHubDoesNotRefresh) {
     EXPECT_EQ(index::dsint, 25);
     EXPECT_EQ(index::lxcc, 2);
     EXPECT_EQ(index::scshu, 7);
+}
+
+TEST_F(OnlineMatch, AnAnswerThatArrivesDuringTheMatchNeitherCoversItNorChangesItsOpponent) {
+    const std::string other = "丙队333333";
+    registerTeam(kRival, {1, 2, 3, 4, 5});
+    registerTeam(other, {6, 7, 8, 9, 10});
+    careerInHub();
+    lobbyWithRival();
+    // A second pick whose answer is still on its way when "开始PK" starts against the first.
+    service->pause();
+    const auto ids = listedIds();
+    tapRow(static_cast<int>(std::find(ids.begin(), ids.end(), other) - ids.begin()));
+    WEBDZ* m = startMatch();
+    ASSERT_TRUE(m);
+    service->resume();
+    settle();
+    ASSERT_EQ(WEBDZ::WEBID, other) << "the lobby shows the later answer";
+    EXPECT_EQ(lobby()->children().back().get(), m) << "the match stays on top";
+    EXPECT_EQ(m->cardB(1).IDa, 1);
+    kickOff();
+    decide(*m, true);
+    settle();
+    EXPECT_EQ(losses(kRival), 1) << "the result goes to the opponent that was played";
+    EXPECT_EQ(losses(other), 0);
+    d.advance(MatchScreen::kResultDelay + 0.05);
+    d.tap(in("ggb.a2"));
+    EXPECT_EQ(lobby()->panels().size(), 2u);
 }
 
 // ---- set-up, start view and tick
@@ -490,6 +517,36 @@ TEST_F(OnlineMatch, ATracedMatchMovesItsLeadsByTheOnlineRule) {
         }
     }
     EXPECT_GE(checked, 10) << "enough changes of those kinds";
+}
+
+// The soak tool: two new devices register and play their online matches against each other.
+TEST_F(OnlineMatch, AutoplayPlaysOnlineMatchesAgainstTheService) {
+    auto run = [&](int seed, int matches, std::string& out, const std::string& at) {
+        const std::string cmd = std::string(WEXO_AUTOPLAY_PATH) + " --seed " +
+                                std::to_string(seed) + " --online " + at + " --online-matches " +
+                                std::to_string(matches) + " 2>&1";
+        out.clear();
+        if (FILE* p = ::popen(cmd.c_str(), "r")) {
+            char buf[4096];
+            while (std::size_t n = std::fread(buf, 1, sizeof buf, p)) out.append(buf, n);
+            return WEXITSTATUS(::pclose(p));
+        }
+        return -1;
+    };
+    registerTeam(kRival, {1, 2, 3, 4, 5});
+    std::string out;
+    ASSERT_EQ(run(7, 4, out, server), 0) << out;
+    EXPECT_NE(out.find("online: 4 matches"), std::string::npos) << out;
+    EXPECT_NE(out.find("upload faults 0"), std::string::npos) << out;
+    const auto idAt = out.find("online ID ");
+    ASSERT_NE(idAt, std::string::npos);
+    const std::string id = out.substr(idAt + 10, out.find('\n', idAt) - idAt - 10);
+    const Value row = team(id);
+    EXPECT_EQ(row.at(1).toInt() + row.at(2).toInt(), 4) << "every result counted";
+    // Against a service that is not there it fails instead of playing.
+    service->stop();
+    EXPECT_EQ(run(7, 1, out, server), 1) << out;
+    EXPECT_EQ(out.find("online match 1"), std::string::npos) << out;
 }
 
 }  // namespace
