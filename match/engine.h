@@ -5,15 +5,18 @@
 // badges, how the start view places our row, whether it shows a summary). The engine holds
 // everything the three matches share, once:
 //  - the opponent builder, usable for either row: buildRow (dsjlFun's five creatds from a base
-//    slot into a record list and its position ratings), placeRow (cards at the position x,
-//    filled with the position-1 view, clicks wired), assign (dshuan..dshuan4 with the five
-//    bcfFun passes and the final placement), and the card-detail view (nxuan with "关闭");
+//    slot into a record list and its position ratings; creatdsCard from a card number),
+//    placeRow (cards at the position x, filled with the position-1 view, clicks wired),
+//    placeLineUp (our row from the line-up and the squad's records), assign (dshuan..dshuan4
+//    with the five bcfFun passes and the final placement), and the card-detail view (nxuan
+//    with "关闭");
 //  - the flow: the delay toggle, the intro (kaisi), the start view (bsksFun), the start button
 //    (bsjsFun), the tick (minute step, end-minute draw, kind by minute and variant.maxKind,
 //    side draw, actor/target/place, t5Fun, detach until st.replay reattaches), the report
 //    update with dshl and the counters (morale only when variant.morale);
 //  - the verdict table (decide), whose texts take the variant's side words, the result popup
-//    two seconds later (jieshu) and its button (guanbiFun).
+//    two seconds later (jieshu) and its button (guanbiFun); a screen may point resultPopup at
+//    its summary popup, and setResultText changes the result's text before or after it shows.
 // The screens fill in the hooks: cardRecord (what a card click shows), startAnalysis and
 // summaryText (the picks' best-hero checks, score and summary), verdictEffects (what the
 // verdict writes), resultShown (which record lists empty) and close (how the screen ends).

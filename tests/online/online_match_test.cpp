@@ -195,7 +195,10 @@ TEST_F(OnlineMatch, AWinLeavesItsMessageInTheResultAndTheCodeOnTheService) {
     ASSERT_TRUE(m);
     kickOff();
     const std::string verdictText = "比赛波澜不惊，我方轻松取胜。得到比赛单场比赛奖金一万元。";
+    const auto flushes = index::kksa->committedFlushes();
     decide(*m, true);
+    EXPECT_EQ(index::kksa->committedFlushes(), flushes + 1) << "the prize and the count together";
+    EXPECT_EQ(index::kksa->get("win").toInt(), 1);
     settle();
     d.advance(MatchScreen::kResultDelay + 0.05);
     ASSERT_TRUE(d.visible(in("ggb")));
