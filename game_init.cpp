@@ -13,7 +13,7 @@
 #include "match/press.h"
 #include "online/lobby.h"
 #include "online/opponent_panel.h"
-#include "online/webdz_fields.h"
+#include "online/online_match.h"
 #include "platform/art.h"
 #include "platform/list_control.h"
 #include "modes/betting.h"

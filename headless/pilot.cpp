@@ -1,12 +1,17 @@
 // Playing the game headless through its real screens.
 #include "headless/pilot.h"
 
+#include <chrono>
 #include <cmath>
 
 #include "career/hub.h"
 #include "career/index.h"
 #include "career/widgets.h"
 #include "match/career_match.h"
+#include "online/lobby.h"
+#include "online/online_match.h"
+#include "platform/list_control.h"
+#include "platform/remoting.h"
 #include "platform/runtime.h"
 
 namespace wexo::headless {
@@ -267,6 +272,85 @@ bool Pilot::playWeek() {
     }
     clearNotices();
     return true;
+}
+
+bool Pilot::settleNetwork(int maxRealSeconds) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(maxRealSeconds);
+    while (remoting::callsInFlight() > 0) {
+        if (std::chrono::steady_clock::now() > end) {
+            if (m_fail) m_fail("the service did not answer");
+            return false;
+        }
+        remoting::waitForNetwork(5);
+        Runtime::current().step();
+    }
+    frames(1);
+    return true;
+}
+
+bool Pilot::openLobby() {
+    if (!find("GAME.WEBGAME") && !tap("GAME.webpk")) return false;
+    if (!settleNetwork()) return false;
+    if (!shown("GAME.WEBGAME.GGB")) {
+        if (m_fail) m_fail("the lobby shows no greeting");
+        return false;
+    }
+    auto* text = dynamic_cast<TextField*>(find("GAME.WEBGAME.GGB.wz"));
+    // The network message closes the lobby.
+    if (!index::webname || (text && text->text.find("网络不通畅") != std::string::npos)) {
+        if (m_fail) m_fail("the lobby could not reach the service");
+        return false;
+    }
+    return tap("GAME.WEBGAME.GGB.a2");
+}
+
+bool Pilot::pickOpponent(std::size_t row) {
+    auto* list = dynamic_cast<ListControl*>(find("GAME.WEBGAME.myList"));
+    if (!list || row >= list->length()) {
+        if (m_fail) m_fail("the lobby's list has no row " + std::to_string(row));
+        return false;
+    }
+    if (list->selectedIndex() == static_cast<int>(row)) return true;
+    list->scrollTo(static_cast<int>(row));
+    const TextField* cell = list->cell(static_cast<int>(row) - list->scrollPosition(), 0);
+    if (!cell) return false;
+    Point p = centreOf(*cell);
+    tapAt(m_stage, p.x, p.y);
+    return settleNetwork();
+}
+
+std::string Pilot::playOnlineMatch(double maxSeconds) {
+    auto fail = [this](const std::string& what) {
+        if (m_fail) m_fail(what);
+        return std::string();
+    };
+    auto* lobby = dynamic_cast<WEBGAME*>(find("GAME.WEBGAME"));
+    if (!lobby || lobby->pkButtons().empty()) return fail("no opponent to play");
+    Point p = centreOf(*lobby->pkButtons().back());
+    tapAt(m_stage, p.x, p.y);
+    auto* match = dynamic_cast<WEBDZ*>(find("GAME.WEBGAME.WEBDZ"));
+    if (!match) return fail("开始PK opened no match");
+    auto keep = match->weak_from_this().lock();
+    tap("GAME.WEBGAME.WEBDZ.TDZS.g1");
+    for (int k = 1; k <= 5; ++k) {
+        tap("GAME.WEBGAME.WEBDZ.GRZS.yx1");
+        tap("GAME.WEBGAME.WEBDZ.GRZS.g1");
+    }
+    tap("GAME.WEBGAME.WEBDZ.ggb.a2");
+    if (!tap("GAME.WEBGAME.WEBDZ.ksan")) return {};
+    auto& rt = Runtime::current();
+    const double until = rt.now() + maxSeconds;
+    while (!match->ended()) {
+        if (rt.now() > until) return fail("the online match did not end");
+        advance(0.5);
+    }
+    if (!settleNetwork()) return {};
+    advance(MatchScreen::kResultDelay + 0.05);
+    if (!shown("GAME.WEBGAME.WEBDZ.ggb")) return fail("no result popup");
+    std::string text = match->ggb->wz().text;
+    tap("GAME.WEBGAME.WEBDZ.ggb.a2");
+    if (find("GAME.WEBGAME.WEBDZ")) return fail("the result's button did not close the match");
+    return text;
 }
 
 }  // namespace wexo::headless

@@ -68,6 +68,20 @@ class Pilot {
     // stake 1..3, the watched match played to its result and closed, then the table closed.
     enum class Bet { Placed, Refused, Failed };
     Bet placeBet(int team, int stake, double maxSeconds = 600);
+
+    // The online mode against the service of the user's setting. The hub's online button,
+    // the answers of the lobby's opening calls, its greeting closed.
+    bool openLobby();
+    // Row `row` of the lobby's list (scrolled into view) picked, unless it is the selected
+    // one, and its answer awaited. False when the list has no such row.
+    bool pickOpponent(std::size_t row);
+    // The newest "开始PK" button, the tactic, hero 1 and role 1 for every position, the
+    // summary, the start button; the match run to its result popup with the upload answered.
+    // Returns that popup's text, then closes it (back in the lobby); empty on a failure.
+    std::string playOnlineMatch(double maxSeconds = 600);
+    // Frames until no remote call is in flight, waiting for the network between them.
+    bool settleNetwork(int maxRealSeconds = 30);
+
     // Taps away the results boards and the hub's notices that the refresh shows; the notices'
     // texts are kept in `notices` until the next week.
     void clearNotices();

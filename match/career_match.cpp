@@ -37,21 +37,7 @@ void BISHAI::creat() {
     // 1. The opponent's row.
     placeRow(st.B, kTopY, index::dsArr);
     // 2. Our row by the line-up, with the squad record's own values.
-    for (std::size_t p = 0; p < 5; ++p) {
-        ZHK& card = *st.A[p];
-        card.x = kPositionX[p];
-        card.y = kBottomY;
-        addChild(st.A[p]);
-    }
-    for (std::size_t s = 0; s < 5; ++s) {
-        Value rec = index::heroArr.at(s);
-        if (!rec.isRecord()) continue;
-        const std::string handle = rec.get("namea").toString();
-        for (std::size_t p = 0; p < 5; ++p) {
-            if (index::zrArr.at(p).isString() && index::zrArr.at(p).str() == handle)
-                GEITT(*st.A[p], rec, handle, static_cast<int>(p), PositionViews::Record);
-        }
-    }
+    placeLineUp(st.A, kBottomY);
     wireCards();
     // 3. The result popup waits, its first button hidden.
     resultPopup->a1().visible = false;

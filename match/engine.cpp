@@ -116,10 +116,14 @@ MatchScreen::~MatchScreen() = default;
 // ---------------------------------------------------------------- opponent builder
 
 void MatchScreen::creatds(int slot, Value& into, Ratings& ratings) {
-    // A fresh sheet by the pool's card number; a slot past the pool or a number without a row
-    // keeps the sheet's start values.
-    PlayerFields sheet;
+    // A slot past the pool reads as card number 0.
     const int dh = slot >= 0 ? index::zdArr.at(static_cast<std::size_t>(slot)).toInt() : 0;
+    creatdsCard(dh, into, ratings);
+}
+
+void MatchScreen::creatdsCard(int dh, Value& into, Ratings& ratings) {
+    // A fresh sheet by the card number; a number without a row keeps the sheet's start values.
+    PlayerFields sheet;
     fillFromRoster(sheet, dh);
     heroOBJ::heroSJ = sheet;
     into.push(cloneRecord(heroOBJ::heroSJ));
@@ -141,6 +145,34 @@ void MatchScreen::placeRow(Row& row, double y, const Value& records) {
         Value rec = records.at(i);
         if (rec.isRecord()) GEIZI(card, rec, CardView::ONE1);
     }
+}
+
+void MatchScreen::placeLineUp(Row& row, double y) {
+    for (std::size_t p = 0; p < 5; ++p) {
+        ZHK& card = *row[p];
+        card.x = kPositionX[p];
+        card.y = y;
+        if (!card.parent()) addChild(row[p]);
+    }
+    for (std::size_t s = 0; s < 5; ++s) {
+        Value rec = index::heroArr.at(s);
+        if (!rec.isRecord()) continue;
+        const std::string handle = rec.get("namea").toString();
+        for (std::size_t p = 0; p < 5; ++p) {
+            if (index::zrArr.at(p).isString() && index::zrArr.at(p).str() == handle)
+                GEITT(*row[p], rec, handle, static_cast<int>(p), PositionViews::Record);
+        }
+    }
+}
+
+Value MatchScreen::squadRecord(std::string_view handle) {
+    // A card whose line-up name matched no player holds no handle and opens nothing.
+    if (handle.empty()) return {};
+    for (std::size_t s = 0; s < index::heroArr.size(); ++s) {
+        Value rec = index::heroArr.at(s);
+        if (rec.isRecord() && rec.get("namea").toString() == handle) return rec;
+    }
+    return {};
 }
 
 std::vector<int> MatchScreen::greedyPicks(const Ratings& ratings) {
@@ -408,6 +440,11 @@ void MatchScreen::gameover() {
     st.whoy = decided.won ? 1 : 0;
     if (tracer) tracer->verdict(*this, decided);
     verdictEffects(decided);
+}
+
+void MatchScreen::setResultText(std::string text) {
+    resultText = std::move(text);
+    if (resultPopup->parent() == this) resultPopup->wz().text = resultText;
 }
 
 void MatchScreen::jieshu() {

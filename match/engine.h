@@ -5,15 +5,18 @@
 // badges, how the start view places our row, whether it shows a summary). The engine holds
 // everything the three matches share, once:
 //  - the opponent builder, usable for either row: buildRow (dsjlFun's five creatds from a base
-//    slot into a record list and its position ratings), placeRow (cards at the position x,
-//    filled with the position-1 view, clicks wired), assign (dshuan..dshuan4 with the five
-//    bcfFun passes and the final placement), and the card-detail view (nxuan with "关闭");
+//    slot into a record list and its position ratings; creatdsCard from a card number),
+//    placeRow (cards at the position x, filled with the position-1 view, clicks wired),
+//    placeLineUp (our row from the line-up and the squad's records), assign (dshuan..dshuan4
+//    with the five bcfFun passes and the final placement), and the card-detail view (nxuan
+//    with "关闭");
 //  - the flow: the delay toggle, the intro (kaisi), the start view (bsksFun), the start button
 //    (bsjsFun), the tick (minute step, end-minute draw, kind by minute and variant.maxKind,
 //    side draw, actor/target/place, t5Fun, detach until st.replay reattaches), the report
 //    update with dshl and the counters (morale only when variant.morale);
 //  - the verdict table (decide), whose texts take the variant's side words, the result popup
-//    two seconds later (jieshu) and its button (guanbiFun).
+//    two seconds later (jieshu) and its button (guanbiFun); a screen may point resultPopup at
+//    its summary popup, and setResultText changes the result's text before or after it shows.
 // The screens fill in the hooks: cardRecord (what a card click shows), startAnalysis and
 // summaryText (the picks' best-hero checks, score and summary), verdictEffects (what the
 // verdict writes), resultShown (which record lists empty) and close (how the screen ends).
@@ -110,9 +113,16 @@ class MatchScreen : public Clip {
     // One record from a roster-pool slot, deep-copied through the template, appended to
     // `into`, its wz1..wz5 appended to `ratings`.
     static void creatds(int slot, Value& into, Ratings& ratings);
+    // The same from a card number of the roster table (the pool not consulted).
+    static void creatdsCard(int dh, Value& into, Ratings& ratings);
     static void buildRow(int base, Value& into, Ratings& ratings);
     // Cards k = 1..5 at the position x and `y`, filled with records[k-1] (view of position 1).
     void placeRow(Row& row, double y, const Value& records);
+    // Our row: cards at the position x and `y`, card k filled from the squad record that bears
+    // the line-up's name k, with the record's own values.
+    void placeLineUp(Row& row, double y);
+    // The squad record (heroArr of index) with this handle; undefined when none.
+    static Value squadRecord(std::string_view handle);
     // The position assignment of a row; returns position -> card index 0..4.
     static std::array<int, 5> assign(Row& row, const Ratings& ratings);
     // The greedy picks alone (before the repair), for position K = 1..5.
@@ -138,6 +148,8 @@ class MatchScreen : public Clip {
     static std::string sideWords(std::string text, const MatchVariant& v);
     int ourSum() const;
     int theirSum() const;
+    // Replaces the result popup's text: the one it will show, or in place once it shows.
+    void setResultText(std::string text);
 
   protected:
     void wireCards();

@@ -4,7 +4,7 @@
 #include "career/index.h"
 #include "career/widgets.h"
 #include "online/opponent_panel.h"
-#include "online/webdz_fields.h"
+#include "online/online_match.h"
 #include "platform/list_control.h"
 #include "players/sheet.h"
 
@@ -174,8 +174,9 @@ void WEBGAME::showOpponent(const online::Opponent& o) {
     addChild(pk);
     onClick(*pk, "pkFun", [this] { pkFun(); });
     m_pkButtons.push_back(pk);
-    // A popup that is up stays on top of what an answer added under it.
+    // A popup that is up, or a match under way, stays on top of what an answer added.
     if (ggb->parent() == this) addChild(ggb);
+    if (auto match = m_match.lock(); match && match->parent() == this) addChild(match);
 }
 
 // A read that failed leaves no opponent chosen: the sheets blank, no ID and no counts, so
@@ -190,8 +191,9 @@ void WEBGAME::forgetOpponent() {
 
 void WEBGAME::pkFun() {
     if (WEBDZ::WEBID.empty()) return;  // no opponent held since a read failed
-    // The online match starts here, as the lobby's child:
-    //     addChild(std::make_shared<WEBDZ>());
+    auto match = std::make_shared<WEBDZ>();
+    addChild(match);
+    m_match = match;
 }
 
 void WEBGAME::cloFun() {

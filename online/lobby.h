@@ -70,6 +70,7 @@ class WEBGAME : public Clip {
 
     std::vector<std::shared_ptr<DSZR>> m_panels;
     std::vector<std::shared_ptr<ANN>> m_pkButtons;
+    std::weak_ptr<Clip> m_match;  // the online match last started
     bool m_listFilled = false;
     bool m_fatal = false;  // the popup that closes the lobby is up: nothing replaces it
     bool m_closed = false;

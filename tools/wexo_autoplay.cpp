@@ -1,5 +1,6 @@
-// Developer tool: plays whole seasons of a new career headless through the real screens on the
-// virtual clock, and prints each season's figures; optionally a JSON-lines trace.
+// Developer tool: plays whole seasons of a new career, or online matches against a running wexo2d,
+// headless through the real screens on the virtual clock, and prints the figures; optionally a
+// JSON-lines trace.
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
@@ -23,11 +24,14 @@
 #include "match/press.h"
 #include "modes/betting.h"
 #include "modes/watched_match.h"
+#include "online/online_match.h"
 #include "platform/art.h"
 #include "platform/events.h"
+#include "platform/list_control.h"
 #include "platform/runtime.h"
 #include "platform/services.h"
 #include "platform/settings.h"
+#include "platform/user_settings.h"
 #include "players/card.h"
 
 namespace fs = std::filesystem;
@@ -39,12 +43,18 @@ namespace {
 void usage() {
     std::fprintf(stderr,
                  "usage: wexo_autoplay --seed N --seasons K [--bets B] [--trace FILE]\n"
+                 "       wexo_autoplay --seed N --online HOST[:PORT] --online-matches M\n"
+                 "                     [--trace FILE]\n"
                  "  Starts a new career in a temporary store, buys five players, saves a line-up\n"
                  "  and plays K whole seasons through the real screens; prints per season the\n"
                  "  week reached, wins, losses, funds and final places. --bets places B bets at\n"
                  "  the betting table between weeks (weeks, teams and stakes drawn from the\n"
                  "  seed) and plays each watched match to its end. --trace writes one JSON line\n"
-                 "  per match (watched ones marked), per event, per verdict and per bet.\n");
+                 "  per match (watched ones marked), per event, per verdict and per bet.\n"
+                 "  With --online it opens the online lobby against the wexo2d at HOST[:PORT]\n"
+                 "  instead (registering the new team there) and plays M online matches, the\n"
+                 "  opponents taken from the list's rows in turn; prints one line per match and\n"
+                 "  the device's counts at the end.\n");
 }
 
 json row(const MatchScreen::Row& cards, auto field) {
@@ -97,6 +107,7 @@ class Tracer : public MatchTracer, public PressTracer {
         json j = {{"type", "match"},
                   {"watched", isWatched(m)},
                   {"week", index::dqz},
+                  {"online", dynamic_cast<const WEBDZ*>(&m) ? WEBDZ::WEBID : std::string()},
                   {"top", row(m.st.B, [](const ZHK& c) { return c.IDa; })},
                   {"bottom", row(m.st.A, [](const ZHK& c) { return c.IDa; })},
                   {"topHandles", list(m.st.dswanmc)},
@@ -150,11 +161,49 @@ class Tracer : public MatchTracer, public PressTracer {
     }
 };
 
+// The lobby, then `matches` online matches against the list's rows in turn.
+bool playOnline(headless::Pilot& pilot, long long matches, Tracer& tracer) {
+    if (!pilot.openLobby()) return false;
+    std::printf("online ID %s\n", index::webname->c_str());
+    // The list is read once, as the lobby opens: on a new service it may not hold the team
+    // that has just registered. A second visit lists it.
+    auto* first = dynamic_cast<ListControl*>(pilot.find("GAME.WEBGAME.myList"));
+    if (first && first->length() == 0 && (!pilot.tap("GAME.WEBGAME.clo") || !pilot.openLobby()))
+        return false;
+    int faults = 0;
+    for (long long i = 0; i < matches; ++i) {
+        auto* list = dynamic_cast<ListControl*>(pilot.find("GAME.WEBGAME.myList"));
+        if (!list || list->length() == 0) {
+            std::fprintf(stderr, "wexo_autoplay: the lobby lists no team\n");
+            return false;
+        }
+        // Other teams in turn; the own team only when it is alone (the service refuses a
+        // result of a team against itself).
+        std::vector<std::size_t> rows;
+        for (std::size_t r = 0; r < list->length(); ++r)
+            if (list->itemAt(r).get("名称").toString() != *index::webname) rows.push_back(r);
+        if (rows.empty()) rows.push_back(0);
+        if (!pilot.pickOpponent(rows[static_cast<std::size_t>(i) % rows.size()])) return false;
+        const std::string opponent = WEBDZ::WEBID;
+        const int wins = tracer.wins;
+        const std::string popup = pilot.playOnlineMatch();
+        if (popup.empty()) return false;
+        const bool failedUpload = popup == WEBDZ::kUploadFailed;
+        faults += failedUpload;
+        std::printf("online match %lld: %s against %s, funds %s, upload %s\n", i + 1,
+                    tracer.wins > wins ? "won" : "lost", opponent.c_str(),
+                    formatNumber(index::zhiji).c_str(), failedUpload ? "failed" : "sent");
+    }
+    std::printf("online: %lld matches, wins %d, losses %d, device counts %d/%d, upload faults %d\n",
+                matches, tracer.wins, tracer.losses, index::win, index::loss, faults);
+    return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    long long seed = -1, seasons = -1, bets = 0;
-    std::string tracePath;
+    long long seed = -1, seasons = -1, bets = 0, onlineMatches = -1;
+    std::string tracePath, online;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
         if (a == "--help") {
@@ -166,6 +215,10 @@ int main(int argc, char** argv) {
             seasons = std::atoll(argv[++i]);
         } else if (a == "--bets" && i + 1 < argc) {
             bets = std::atoll(argv[++i]);
+        } else if (a == "--online" && i + 1 < argc) {
+            online = argv[++i];
+        } else if (a == "--online-matches" && i + 1 < argc) {
+            onlineMatches = std::atoll(argv[++i]);
         } else if (a == "--trace" && i + 1 < argc) {
             tracePath = argv[++i];
         } else {
@@ -173,9 +226,19 @@ int main(int argc, char** argv) {
             return 1;
         }
     }
-    if (seed < 0 || seasons < 1 || bets < 0) {
+    const bool onlineMode = !online.empty();
+    if (seed < 0 || bets < 0 ||
+        (onlineMode ? onlineMatches < 1 || seasons != -1 || bets > 0 : seasons < 1)) {
         usage();
         return 1;
+    }
+    if (onlineMode) {
+        auto server = normaliseServer(online);
+        if (!server) {
+            std::fprintf(stderr, "wexo_autoplay: not a HOST[:PORT]: %s\n", online.c_str());
+            return 1;
+        }
+        online = *server;
     }
 
     auto stamp = std::chrono::steady_clock::now().time_since_epoch().count();
@@ -254,6 +317,10 @@ int main(int argc, char** argv) {
                                     << '\n';
                 }
             };
+            if (onlineMode && !failed) {
+                setUserSettings({.server = online});
+                failed = !playOnline(pilot, onlineMatches, tracer);
+            }
             for (long long s = 1; s <= seasons && !failed; ++s) {
                 tracer.wins = tracer.losses = 0;
                 tracer.watched = tracer.bottomWins = refused = 0;

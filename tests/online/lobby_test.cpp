@@ -216,12 +216,13 @@ TEST_F(ScriptedLobby, APickReadsTheRowOverTheLobbysConnectionAndShowsItsTeam) {
     d.tap("GAME.WEBGAME.XUANS.anngb");
     EXPECT_FALSE(panel.nxuan->shownOnStage());
 
-    // The button, and the online match that is not there yet: it opens nothing.
+    // The button opens the online match on top of the lobby, as its child.
     ASSERT_EQ(l->pkButtons().size(), 1u);
     EXPECT_EQ(label(*l->pkButtons()[0]), "开始PK");
     const auto children = l->numChildren();
     d.tapAt(WEBGAME::kPkAt.x + 84, WEBGAME::kPkAt.y + 28);
-    EXPECT_EQ(l->numChildren(), children);
+    EXPECT_EQ(l->numChildren(), children + 1);
+    EXPECT_TRUE(d.visible("GAME.WEBGAME.WEBDZ"));
 }
 
 TEST_F(ScriptedLobby, OnlyAChangeOfSelectionReads) {

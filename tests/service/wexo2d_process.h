@@ -88,6 +88,7 @@ class Wexo2d {
     int stop() {
         if (m_pid <= 0) return m_exit;
         kill(m_pid, SIGTERM);
+        kill(m_pid, SIGCONT);  // a paused service takes the signal too
         int status = 0;
         for (int i = 0; i < 100; ++i) {
             if (waitpid(m_pid, &status, WNOHANG) == m_pid) {
@@ -149,6 +150,15 @@ class Wexo2d {
     }
 
     static std::string bytes(const std::vector<std::uint8_t>& v) { return {v.begin(), v.end()}; }
+
+    // Freezes the process (connections are still accepted by the system, nothing answers)
+    // and lets it go on again.
+    void pause() {
+        if (m_pid > 0) kill(m_pid, SIGSTOP);
+    }
+    void resume() {
+        if (m_pid > 0) kill(m_pid, SIGCONT);
+    }
 
   private:
     // The service prints "wexo2d: listening on HOST:PORT, ..." once it has bound.
