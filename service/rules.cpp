@@ -161,7 +161,9 @@ Outcome upload(Storage& storage, const Value& args, Upload kind) {
     auto losses = countArg(args.at(3));
     if (!winner || !loser) return badArguments("an online ID is not valid");
     if (!wins || !losses) return badArguments("a count is not a whole number from 0");
-    if (*winner == *loser) return badArguments("a team cannot beat itself");
+    // The lobby lists the user's own team too, and it can be played: one row then takes both
+    // counts (and, on a win, its own ID as the last winner).
+    const bool self = *winner == *loser;
     int code = 0;
     if (kind != Upload::Loss) {
         Value c = args.at(4);
@@ -172,9 +174,11 @@ Outcome upload(Storage& storage, const Value& args, Upload kind) {
             return badArguments("the last argument is not the winner's ID");
     }
     Outcome refused;
-    bool done = storage.update({*winner, *loser}, [&](std::vector<std::optional<Team>>& teams) {
+    const std::vector<std::string> ids =
+        self ? std::vector<std::string>{*winner} : std::vector<std::string>{*winner, *loser};
+    bool done = storage.update(ids, [&](std::vector<std::optional<Team>>& teams) {
         auto& w = teams[0];
-        auto& l = teams[1];
+        auto& l = teams[self ? 0 : 1];
         if (!w || !l) {
             refused = fault("UnknownTeam", "no team is registered under that online ID");
             return false;

@@ -67,7 +67,6 @@ TEST_F(BadRequestTest, BadCallsAreFaultsAndChangeNothing) {
         {"code 4", "writewinfc", args({A, 2, B, 2, 4, A})},
         {"code 1.5", "writewin", args({A, 2, B, 2, 1.5, A})},
         {"last ID not the winner", "writewin", args({A, 2, B, 2, 1, B})},
-        {"a team beats itself", "writewin", args({A, 2, A, 2, 1, A})},
         {"unknown loser", "writewin", args({A, 2, "丁123456", 1, 1, A})},
         {"unknown winner", "writeloss", args({"丁123456", 1, B, 2})},
         {"writewin with four", "writewin", args({A, 2, B, 2})},

@@ -62,6 +62,20 @@ TEST_F(ServiceTest, WinsLossesAndMessages) {
     EXPECT_EQ(row(C), args({C, 1, 1, 1, 2, 3, 151, 156}));
 }
 
+TEST_F(ServiceTest, ATeamPlayingItselfTakesBothCounts) {
+    registerTeam(A);
+    ASSERT_TRUE(call("writewin", args({A, 1, A, 1, 2, A})).result);
+    EXPECT_EQ(wins(A), 1);
+    EXPECT_EQ(losses(A), 1);
+    EXPECT_EQ(message(A), args({A, 2}));
+    ASSERT_TRUE(call("writeloss", args({A, 2, A, 2})).result);
+    EXPECT_EQ(wins(A), 2);
+    EXPECT_EQ(losses(A), 2);
+    Answer jump = call("writewin", args({A, 3, A, 4, 1, A}));
+    EXPECT_TRUE(jump.fault) << "the step rule holds for the one row too";
+    EXPECT_EQ(losses(A), 2);
+}
+
 TEST_F(ServiceTest, RevengeKeepsANewerMessage) {
     registerTeam(A);
     registerTeam(B);
