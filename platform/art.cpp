@@ -56,6 +56,7 @@ TextStyle parseStyle(const json& j, TextStyle s = {}) {
     s.lineHeight = num(j, "lineHeight", s.lineHeight);
     s.fit = flag(j, "fit", s.fit);
     if (s.fit) s.wrap = false;
+    s.tail = flag(j, "tail", s.tail);
     return s;
 }
 

@@ -73,6 +73,9 @@ struct TextStyle {
     // One line that must stay in its box (names): it shrinks down to kMinFitSize, then ends in
     // an ellipsis.
     bool fit = false;
+    // A log (a battle report): kept inside its box, and once it is taller than the box its
+    // newest lines show at the bottom.
+    bool tail = false;
 };
 inline constexpr double kMinFitSize = 15;
 

@@ -488,7 +488,7 @@ struct Hasher {
     void add(const std::optional<Color>& c) { c ? add(*c) : add(-1); }
     void add(const TextStyle& t) {
         add(t.size), add(t.color), add(int(t.align)), add(int(t.valign)), add(t.bold), add(t.wrap);
-        add(t.lineHeight);
+        add(t.lineHeight), add(t.ellipsis), add(t.fit), add(t.tail);
     }
 };
 
@@ -695,6 +695,7 @@ void SceneRenderer::paint(const Frame& f, const std::vector<SDL_Rect>& rects) {
         passes.push_back(clip);
     }
     for (const SDL_Rect& pass : passes) {
+        m_pass = pass;
         SDL_RenderSetClipRect(m_renderer, &pass);
         if (f.background) {
             const Color bg = kStageBackground;
@@ -803,6 +804,10 @@ void SceneRenderer::addField(const TextField& field, const State& st) {
     Op op;
     op.owner = &field, op.st = st;
     op.box = outer(e->x, e->y, e->x + e->w, e->y + e->h, 2);
+    if (field.style.tail) {
+        SDL_Rect box = fieldBox(field, st), inside;
+        op.box = SDL_IntersectRect(&op.box, &box, &inside) ? inside : SDL_Rect{0, 0, 0, 0};
+    }
     SDL_Rect visible;
     if (!SDL_IntersectRect(&op.box, &m_collecting->clip, &visible)) return;
     Hasher h;
@@ -923,7 +928,21 @@ void SceneRenderer::drawShape(const Shape& s, const State& st) {
 void SceneRenderer::drawField(const TextField& field, const State& st) {
     TextDraw d;
     std::string shown;
-    if (fieldDraw(field, st, d, shown)) m_text.draw(d);
+    if (!fieldDraw(field, st, d, shown)) return;
+    if (!field.style.tail) {
+        m_text.draw(d);
+        return;
+    }
+    // A log stays inside its box.
+    SDL_Rect box = fieldBox(field, st), inside;
+    if (!SDL_IntersectRect(&box, &m_pass, &inside)) return;
+    SDL_RenderSetClipRect(m_renderer, &inside);
+    m_text.draw(d);
+    SDL_RenderSetClipRect(m_renderer, &m_pass);
+}
+
+SDL_Rect SceneRenderer::fieldBox(const TextField& field, const State& st) const {
+    return outer(st.ox, st.oy, st.ox + field.width * st.sx, st.oy + field.height * st.sy, 0);
 }
 
 SDL_Texture* SceneRenderer::image(const std::string& name, const ColorMatrix* filter, int& w,

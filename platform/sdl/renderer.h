@@ -111,6 +111,7 @@ class SceneRenderer {
     void addShape(const DisplayObject& owner, const Shape& s, const State& st);
     void addField(const TextField& field, const State& st);
     TextDraw captionDraw(const Shape& s, const State& st) const;
+    SDL_Rect fieldBox(const TextField& field, const State& st) const;
     bool fieldDraw(const TextField& field, const State& st, TextDraw& d, std::string& shown) const;
     void drawShape(const Shape& s, const State& st);
     void drawImage(const Shape& s, const State& st, double x, double y, double w, double h);
@@ -123,6 +124,7 @@ class SceneRenderer {
     const Stage* m_stage = nullptr;
     Letterbox m_box;
     Frame* m_collecting = nullptr;
+    SDL_Rect m_pass{};  // the rectangle being painted
     std::unique_ptr<Frame> m_last;
 
     struct Image {

@@ -529,7 +529,8 @@ std::optional<TextRenderer::Placed> TextRenderer::place(const TextDraw& d) {
     p.boxT = d.y + std::min(0.0, d.height * d.scaleY);
     p.bw = d.width * s;
     const double bh = d.height * s;
-    p.blockY = valignFactor(d.style.valign) * (bh - b->lines.size() * b->step);
+    const double content = b->lines.size() * b->step;
+    p.blockY = (d.style.tail && content > bh ? 1.0 : valignFactor(d.style.valign)) * (bh - content);
     p.dst = SDL_FRect{float(p.boxL + alignFactor(d.style.align) * (p.bw - b->texW) * p.k),
                       float(std::round(p.boxT + p.blockY + b->top)), float(b->texW * p.k),
                       float(b->texH)};

@@ -66,8 +66,8 @@ GameWindow::GameWindow(const FontFile& font) {
     if (!gpuLikely()) {
         why = "no GPU device";
     } else {
-        m_renderer.reset(SDL_CreateRenderer(
-            m_window.get(), -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC));
+        m_renderer.reset(SDL_CreateRenderer(m_window.get(), -1,
+                                            SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC));
         if (!m_renderer) {
             why = std::string("no accelerated renderer (") + SDL_GetError() + ")";
         } else if (const char* gl = glRendererName(m_renderer.get()); gl && isSoftwareGl(gl)) {

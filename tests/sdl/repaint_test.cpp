@@ -82,11 +82,11 @@ TEST_F(Repaint, ChangedPlacesMatchAFullRepaint) {
         {"a longer text", [&] { texts[4]->text = "这是一段很长的文字，会换行并超出它的框"; }},
         {"a card moves", [&] { cards[1]->x += 37, cards[1]->y += 11; }},
         {"a card fades", [&] { cards[2]->alpha = 0.4; }},
-        {"a card greys", [&] {
-             cards[5]->filters.push_back(ColorMatrix::fromSaturationBrightness(0.1, -50));
-         }},
+        {"a card greys",
+         [&] { cards[5]->filters.push_back(ColorMatrix::fromSaturationBrightness(0.1, -50)); }},
         {"a card hides", [&] { cards[6]->visible = false; }},
-        {"a popup opens over all", [&] {
+        {"a popup opens over all",
+         [&] {
              auto pop = std::make_shared<Clip>();
              pop->extraShapes.push_back(rectShape(0, 0, 1280, 720, "#0000008C"));
              pop->extraShapes.push_back(rectShape(340, 200, 600, 320, "#2A3550"));
@@ -94,14 +94,16 @@ TEST_F(Repaint, ChangedPlacesMatchAFullRepaint) {
          }},
         {"the popup closes", [&] { stage->removeChild(stage->children().back().get()); }},
         {"a card comes to the top", [&] { stage->addChild(cards[0]); }},
-        {"an opaque screen covers the stage", [&] {
+        {"an opaque screen covers the stage",
+         [&] {
              auto screen = std::make_shared<Clip>();
              screen->extraShapes.push_back(rectShape(0, 0, 1280, 720, "#101010"));
              screen->extraShapes.push_back(rectShape(100, 100, 200, 200, "#F2C94C"));
              stage->addChild(screen);
          }},
         {"and goes", [&] { stage->removeChild(stage->children().back().get()); }},
-        {"a shape of a card changes", [&] { cards[7]->extraShapes[0].fill = Color::parse("#4A90E2"); }},
+        {"a shape of a card changes",
+         [&] { cards[7]->extraShapes[0].fill = Color::parse("#4A90E2"); }},
     };
     for (const auto& s : steps) {
         s.change();
@@ -131,6 +133,42 @@ TEST(RendererChoice, SoftwareGlIsRecognised) {
     };
     for (const auto& c : cases)
         EXPECT_EQ(isSoftwareGl(c.name), c.software) << (c.name ? c.name : "(null)");
+}
+
+}  // namespace
+}  // namespace wexo::sdl
+
+namespace wexo::sdl {
+namespace {
+
+// A battle report longer than its panel: it stays inside the box and shows its newest lines.
+TEST(TailText, StaysInItsBoxAndShowsTheNewestLines) {
+    auto stage = testing::makeStage();
+    auto log = std::make_shared<TextField>();
+    log->x = 100, log->y = 100, log->width = 300, log->height = 100;
+    log->style.size = 20;
+    log->style.tail = true;
+    for (int i = 1; i <= 12; ++i)
+        log->text += (i > 1 ? "\n" : "") + std::string("第") + std::to_string(i) + "行";
+    log->text += "\n最新的一行战报";
+    stage->addChild(log);
+    SoftwareCanvas canvas(1280, 720);
+    auto inked = [&](int x0, int y0, int x1, int y1) {
+        int n = 0;
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x)
+                if (!(canvas.pixel(x, y) == canvas.pixel(5, 5))) ++n;
+        return n;
+    };
+    canvas.render(*stage, false);
+    EXPECT_EQ(inked(90, 0, 420, 100), 0) << "nothing above the box";
+    EXPECT_EQ(inked(90, 200, 420, 720), 0) << "nothing below the box";
+    EXPECT_GT(inked(100, 170, 400, 200), 0) << "the newest line at the bottom";
+
+    log->text = "一行";  // short again: from the top, as ever
+    canvas.render(*stage, false);
+    EXPECT_GT(inked(100, 100, 400, 125), 0);
+    EXPECT_EQ(inked(100, 150, 400, 200), 0);
 }
 
 }  // namespace
