@@ -37,6 +37,15 @@ class EngineTest : public ::testing::Test {
         d.advance(4);
     }
     GAME& hub() { return *static_cast<index*>(d.root())->ngame; }
+    // Frame by frame until a stage's end shows its notice: the flushes of that frame.
+    std::uint64_t stageEndFlushes() {
+        std::uint64_t before = index::kksa->commits();
+        for (int i = 0; i < 90 && !d.visible("GAME.GGB"); ++i) {
+            before = index::kksa->commits();
+            d.frames(1);
+        }
+        return index::kksa->commits() - before;
+    }
     int boards() {
         int n = 0;
         for (const auto& c : hub().children()) n += dynamic_cast<BLDZA*>(c.get()) != nullptr;
@@ -404,9 +413,20 @@ TEST_F(EngineTest, ResultsBoardAfterTheCupsLastRoundThenItsNotice) {
     d.frames(1);
     EXPECT_EQ(d.text("GAME.BLDZA.b1"), "EP") << "week 19 shows the week-18 round";
     EXPECT_FALSE(d.visible("GAME.GGB"));
-    d.advance(1.05);
+    EXPECT_EQ(stageEndFlushes(), 1u) << "the cup's end is saved in one flush";
     EXPECT_TRUE(d.visible("GAME.GGB"));
     EXPECT_EQ(hub().children().back(), hub().ggb) << "the notice over the board";
+}
+
+TEST_F(EngineTest, TheGroupStagesEndIsSavedInOneFlush) {
+    testing::saveKeys({{"dqz", season::kGroupLastWeek}, {"sj", 1}, {"zdjf16", 30}});
+    continueIntoHub();
+    testing::playCareerMatch(d, true, testing::RoundScript{{0, 0, 0, 0, 0, 0, 0}, 1});
+    d.frames(1);
+    ASSERT_FALSE(d.visible("GAME.GGB"));
+    EXPECT_EQ(stageEndFlushes(), 1u);
+    ASSERT_TRUE(d.visible("GAME.GGB"));
+    EXPECT_EQ(index::kksa->get("sj").toInt(), index::sj) << "the stage it moved to, saved";
 }
 
 TEST_F(EngineTest, EqualPointsPutTheUsersTeamFirst) {
