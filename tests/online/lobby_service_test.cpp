@@ -16,20 +16,8 @@ namespace {
 
 using namespace testing;
 
-class ServiceLobby : public LobbyTest {
+class ServiceLobby : public testing::ServiceLobby {
   protected:
-    void SetUp() override {
-        LobbyTest::SetUp();
-        service = std::make_unique<Wexo2d>((dir.path() / "teams.sqlite").string(),
-                                           (dir.path() / "wexo2d.log").string());
-        server = "127.0.0.1:" + std::to_string(service->port());
-    }
-
-    void registerTeam(const std::string& id, std::vector<int> cards) {
-        std::vector<Value> args{Value(id)};
-        for (int c : cards) args.emplace_back(c);
-        ASSERT_TRUE(service->call("creatphp", Value::list(std::move(args))).result) << id;
-    }
     // One upload of a win, with the absolute counts the game sends.
     void beat(const std::string& winner, const std::string& loser, int code = 1) {
         const int w = ++wins[winner], l = ++losses[loser];
@@ -40,9 +28,6 @@ class ServiceLobby : public LobbyTest {
             << winner << " beats " << loser;
     }
 
-    TempDir dir;
-    std::unique_ptr<Wexo2d> service;
-    std::string server;
     std::map<std::string, int> wins, losses;
 };
 

@@ -22,6 +22,7 @@
 #include "platform/user_settings.h"
 #include "support/fake_gateway.h"
 #include "support/game_driver.h"
+#include "tests/service/wexo2d_process.h"
 
 namespace wexo::testing {
 
@@ -150,6 +151,26 @@ class LobbyTest : public ::testing::Test {
     }
 
     GameDriver d;
+};
+
+// The lobby against a real wexo2d of the test's own, on a free loopback port.
+class ServiceLobby : public LobbyTest {
+  protected:
+    void SetUp() override {
+        LobbyTest::SetUp();
+        service = std::make_unique<Wexo2d>((dir.path() / "teams.sqlite").string(),
+                                           (dir.path() / "wexo2d.log").string());
+        server = "127.0.0.1:" + std::to_string(service->port());
+    }
+    void registerTeam(const std::string& id, std::vector<int> cards) {
+        std::vector<Value> args{Value(id)};
+        for (int c : cards) args.emplace_back(c);
+        ASSERT_TRUE(service->call("creatphp", Value::list(std::move(args))).result) << id;
+    }
+
+    TempDir dir;
+    std::unique_ptr<Wexo2d> service;
+    std::string server;
 };
 
 }  // namespace wexo::testing

@@ -26,17 +26,11 @@ using namespace testing;
 const std::string kRival = "乙队222222";
 constexpr const char* kMatch = "GAME.WEBGAME.WEBDZ";
 
-class OnlineMatch : public LobbyTest {
+class OnlineMatch : public ServiceLobby {
   protected:
-    void SetUp() override {
-        LobbyTest::SetUp();
-        service = std::make_unique<Wexo2d>((dir.path() / "teams.sqlite").string(),
-                                           (dir.path() / "wexo2d.log").string());
-        server = "127.0.0.1:" + std::to_string(service->port());
-    }
     void TearDown() override {
         MatchScreen::tracer = nullptr;
-        LobbyTest::TearDown();
+        ServiceLobby::TearDown();
     }
 
     // The lobby's career, with a line-up of the squad's own players in roster order.
@@ -53,11 +47,6 @@ class OnlineMatch : public LobbyTest {
         d.advance(3.5);
     }
 
-    void registerTeam(const std::string& id, std::vector<int> cards) {
-        std::vector<Value> args{Value(id)};
-        for (int c : cards) args.emplace_back(c);
-        ASSERT_TRUE(service->call("creatphp", Value::list(std::move(args))).result) << id;
-    }
     // The service's row of a team: ID, wins, losses, five cards.
     Value team(const std::string& id) {
         return rowsOf(service->call("read", Value::list({Value(id)}))).at(0);
@@ -128,10 +117,6 @@ class OnlineMatch : public LobbyTest {
         ASSERT_EQ(match(), nullptr) << "closed back to the lobby";
     }
     std::string popupOfMatch(WEBDZ& m) { return m.ggb->wz().text; }
-
-    TempDir dir;
-    std::unique_ptr<Wexo2d> service;
-    std::string server;
 };
 
 // ---- the counts
