@@ -58,11 +58,14 @@ void packFace(ZHK& card) {
     constexpr double kLineY[4] = {30, 51, 72, 93};
     TextField* lines[4] = {card.xmtext.get(), card.zhtext.get(), card.gztext.get(),
                            card.nltext.get()};
+    // Cards 100 apart: each line keeps to the part of its card that the next leaves visible.
     for (int i = 0; i < 4; ++i) {
         lines[i]->style.size = 15;
-        lines[i]->width = 92;
+        lines[i]->style.fit = true;
+        lines[i]->style.wrap = false;
+        lines[i]->width = 94;
         lines[i]->height = 20;
-        lines[i]->x = 6;
+        lines[i]->x = 4;
         lines[i]->y = kLineY[i];
     }
     card.nml->x = 68;
