@@ -25,6 +25,18 @@ std::string cellText(const Value& v) {
 
 }  // namespace
 
+std::shared_ptr<TextField> ListControl::columnText(const ListColumn& col, double x,
+                                                   const TextStyle& style, double height) const {
+    auto t = std::make_shared<TextField>();
+    t->mouseEnabled = false;
+    t->style = style;
+    t->style.align = col.align;
+    t->x = x + m_look.padding;
+    t->width = std::max(0.0, col.width - 2 * m_look.padding);
+    t->height = height;
+    return t;
+}
+
 ListControl::ListControl(double width, double height, ListLook look)
     : m_width(width), m_height(height), m_look(std::move(look)) {
     listen();
@@ -83,13 +95,7 @@ void ListControl::build() {
             rectShape(0, 0, m_width, m_look.headerHeight, m_look.header));
         double x = 0;
         for (const auto& col : m_columns) {
-            auto t = std::make_shared<TextField>();
-            t->mouseEnabled = false;
-            t->style = m_look.headerText;
-            t->style.align = col.align;
-            t->x = x + m_look.padding;
-            t->width = std::max(0.0, col.width - 2 * m_look.padding);
-            t->height = m_look.headerHeight;
+            auto t = columnText(col, x, m_look.headerText, m_look.headerHeight);
             t->text = col.header;
             m_header->addChild(t);
             m_headings.push_back(std::move(t));
@@ -106,15 +112,9 @@ void ListControl::build() {
         std::vector<std::shared_ptr<TextField>> cells;
         double x = 0;
         for (const auto& col : m_columns) {
-            auto t = std::make_shared<TextField>();
-            t->mouseEnabled = false;
-            t->style = m_look.text;
-            t->style.align = col.align;
+            auto t = columnText(col, x, m_look.text, m_look.rowHeight);
             t->style.wrap = false;
             t->style.ellipsis = true;
-            t->x = x + m_look.padding;
-            t->width = std::max(0.0, col.width - 2 * m_look.padding);
-            t->height = m_look.rowHeight;
             row->addChild(t);
             cells.push_back(std::move(t));
             x += col.width;

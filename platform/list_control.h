@@ -81,6 +81,9 @@ class ListControl : public Clip {
     const TextField* cell(int visibleRow, std::size_t column) const;
 
   private:
+    // A text of column `col` starting at `x`, in `style` with the column's alignment.
+    std::shared_ptr<TextField> columnText(const ListColumn& col, double x, const TextStyle& style,
+                                          double height) const;
     void listen();
     void build();
     void layout();

@@ -78,6 +78,12 @@ class OnlineMatch : public ServiceLobby {
     std::string in(const std::string& path) { return std::string(kMatch) + "." + path; }
 
     // "开始PK" (the newest button), the tactic, hero 1 and role 1 for every position.
+    // The rival registered, the career in the hub, the lobby showing the rival.
+    void rivalInLobby() {
+        registerTeam(kRival, {1, 2, 3, 4, 5});
+        careerInHub();
+        lobbyWithRival();
+    }
     WEBDZ* startMatch() {
         auto& buttons = lobby()->pkButtons();
         if (buttons.empty()) return nullptr;
@@ -122,9 +128,7 @@ class OnlineMatch : public ServiceLobby {
 // ---- the counts
 
 TEST_F(OnlineMatch, FiveMatchesFromOnePickCountOnTheDeviceAndOnTheService) {
-    registerTeam(kRival, {1, 2, 3, 4, 5});
-    careerInHub();
-    lobbyWithRival();
+    rivalInLobby();
     const std::size_t panels = lobby()->panels().size();
     const std::string shownId = lobby()->dsid->text;
 
@@ -173,9 +177,7 @@ TEST_F(OnlineMatch, AWinOverTheLastWinnerIsARevengeAlsoWhenPickedFromTheList) {
 }
 
 TEST_F(OnlineMatch, AWinLeavesItsMessageInTheResultAndTheCodeOnTheService) {
-    registerTeam(kRival, {1, 2, 3, 4, 5});
-    careerInHub();
-    lobbyWithRival();
+    rivalInLobby();
     WEBDZ* m = startMatch();
     ASSERT_TRUE(m);
     kickOff();
@@ -204,9 +206,7 @@ class OnlineFunds : public OnlineMatch, public ::testing::WithParamInterface<Fun
 
 TEST_P(OnlineFunds, GrowOnAWinOnlyAlsoWhenTheUploadFails) {
     const FundsCase c = GetParam();
-    registerTeam(kRival, {1, 2, 3, 4, 5});
-    careerInHub();
-    lobbyWithRival();
+    rivalInLobby();
     const double funds = index::zhiji;
     WEBDZ* m = startMatch();
     ASSERT_TRUE(m);
@@ -245,9 +245,7 @@ class UploadFault : public OnlineMatch, public ::testing::WithParamInterface<Fau
 
 TEST_P(UploadFault, ShowsInThePopupBeforeOrAfterItShows) {
     const FaultCase c = GetParam();
-    registerTeam(kRival, {1, 2, 3, 4, 5});
-    careerInHub();
-    lobbyWithRival();
+    rivalInLobby();
     WEBDZ* m = startMatch();
     ASSERT_TRUE(m);
     kickOff();
@@ -392,9 +390,7 @@ TEST_F(OnlineMatch, TheOpponentPlaysTheRosterCardsOfTheLobbyWithoutRoles) {
 }
 
 TEST_F(OnlineMatch, TheFifthRoleOpensTheStartViewWithTheSummaryInTheResultsPopup) {
-    registerTeam(kRival, {1, 2, 3, 4, 5});
-    careerInHub();
-    lobbyWithRival();
+    rivalInLobby();
     WEBDZ* m = startMatch();
     ASSERT_TRUE(m);
     std::array<int, 5> badges;
