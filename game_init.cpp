@@ -11,12 +11,12 @@
 #include "career/standings.h"
 #include "career/widgets.h"
 #include "match/press.h"
+#include "modes/betting.h"
 #include "online/lobby.h"
-#include "online/opponent_panel.h"
 #include "online/online_match.h"
+#include "online/opponent_panel.h"
 #include "platform/art.h"
 #include "platform/list_control.h"
-#include "modes/betting.h"
 #include "players/card.h"
 #include "players/hero_card.h"
 #include "players/hero_pools.h"
@@ -27,8 +27,8 @@
 #include "squad/market.h"
 #include "squad/rankup.h"
 #include "squad/selfmade.h"
-#include "squad/training.h"
 #include "squad/strip.h"
+#include "squad/training.h"
 
 namespace wexo {
 

@@ -31,8 +31,8 @@ int index::dsinta = 5;
 std::string index::dsmc = "VG";
 int index::sj = 0;
 int index::Lsjb = 1;
-const Value index::lsJBa = Value::list(
-    {"DK", "VG.P", "HGT", "TONGFU", "CDEC", "OB", "MVP", "IMG", "EP", "我的战队"});
+const Value index::lsJBa =
+    Value::list({"DK", "VG.P", "HGT", "TONGFU", "CDEC", "OB", "MVP", "IMG", "EP", "我的战队"});
 const Value index::lsJBb =
     Value::list({"NV", "EHOME", "NEWBEE", "RAVE", "HELLRAISERS", "ALLIANCE", "NiP", "LGD", "TE",
                  "C9", "ASUS", "IG", "EG", "VG", "TS", "我的战队"});
@@ -58,7 +58,9 @@ namespace {
 
 constexpr const char* kFormDefault = "状态：一般";
 
-Value fiveBronze() { return Value::list({"青铜", "青铜", "青铜", "青铜", "青铜"}); }
+Value fiveBronze() {
+    return Value::list({"青铜", "青铜", "青铜", "青铜", "青铜"});
+}
 
 Value oneTo249() {
     Value v = Value::list();
@@ -177,11 +179,17 @@ void index::removeKey(std::string_view key) {
     if (kksa) kksa->remove(key);
 }
 
-bool index::hasKey(std::string_view key) { return kksa && kksa->has(key); }
+bool index::hasKey(std::string_view key) {
+    return kksa && kksa->has(key);
+}
 
-Value index::read(std::string_view key) { return kksa ? kksa->get(key) : Value(); }
+Value index::read(std::string_view key) {
+    return kksa ? kksa->get(key) : Value();
+}
 
-void index::saveRoster() { put("heroarr", heroArr.deepCopy()); }
+void index::saveRoster() {
+    put("heroarr", heroArr.deepCopy());
+}
 
 void index::kaishi() {
     // 1. Ranking strings and form texts.
@@ -239,7 +247,8 @@ void index::kaishi() {
         Value v = read("zdArr");
         bool ok = v.isList() && v.size() >= 249;
         if (ok)
-            for (const auto& e : *v.items()) ok = ok && (e.isNumber() || e.isUndefined() || e.isNull());
+            for (const auto& e : *v.items())
+                ok = ok && (e.isNumber() || e.isUndefined() || e.isNull());
         if (ok) {
             zdArr = v;
         } else {

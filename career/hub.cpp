@@ -8,9 +8,9 @@
 #include "career/standings.h"
 #include "match/career_match.h"
 #include "match/press.h"
+#include "modes/betting.h"
 #include "modes/duel.h"
 #include "online/lobby.h"
-#include "modes/betting.h"
 #include "platform/services.h"
 #include "platform/settings.h"
 #include "squad/lineup.h"
@@ -227,19 +227,25 @@ void GAME::bsFun() {
     match->addChild(std::make_shared<DUIHUA>());
 }
 
-void GAME::bzFun() { addChild(std::make_shared<BZMV>()); }
+void GAME::bzFun() {
+    addChild(std::make_shared<BZMV>());
+}
 
 void GAME::ryFun() {
     addChild(std::make_shared<CKSC>());
 }
 
-void GAME::zhFun() { addChild(std::make_shared<ZHUI>()); }
+void GAME::zhFun() {
+    addChild(std::make_shared<ZHUI>());
+}
 
 void GAME::phFun() {
     addChild(std::make_shared<DUC>());
 }
 
-void GAME::dtmsFun() { addChild(std::make_shared<DTMS>()); }
+void GAME::dtmsFun() {
+    addChild(std::make_shared<DTMS>());
+}
 
 void GAME::dcFun() {
     if (index::zhiji < kMinFunds) {

@@ -16,7 +16,7 @@ namespace wexo {
 class GAME;
 
 class index : public Clip {
-public:
+  public:
     // ---- career state (class-level; every screen reads and writes these directly)
     static int win;
     static int loss;
@@ -43,10 +43,10 @@ public:
     static const Value lsJBa;
     static const Value lsJBb;
     static const Value lsJBc;
-    static double zdjf[17];  // zdjf[1]..zdjf[16]
+    static double zdjf[17];                     // zdjf[1]..zdjf[16]
     static std::optional<std::string> webname;  // no value: no online ID yet
-    static std::string dyzt[6];                  // dyzt[1]..dyzt[5]
-    static int dyint[6];                         // dyint[1]..dyint[5]
+    static std::string dyzt[6];                 // dyzt[1]..dyzt[5]
+    static int dyint[6];                        // dyint[1]..dyint[5]
     static int jhspm;
     static int xlcs;
     static std::string pm[11];  // pm[1]..pm[10]
@@ -88,7 +88,7 @@ public:
     void keyDownHandlera(int keyCode);
     void showModalConfirmationDialog();
 
-private:
+  private:
     void wireTitle();
     std::unique_ptr<Timer> m_newTimer, m_continueTimer;
     bool m_newPressed = false, m_continuePressed = false;

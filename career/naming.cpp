@@ -41,7 +41,8 @@ void BEGIN::qdFun() {
     addChild(ggb);
     std::string name = zdmc->text;
     ggb->setNotice(
-        "      战队名称为" + name + ".点击确认，开始你的Torvane生涯.\n\n 本游戏承诺没有内购，请放心游戏。",
+        "      战队名称为" + name +
+            ".点击确认，开始你的Torvane生涯.\n\n 本游戏承诺没有内购，请放心游戏。",
         "确定", "取消",
         [this] {
             if (m_confirmed) return;

@@ -10,7 +10,7 @@ namespace wexo {
 class CRD;
 
 class BEGIN : public Clip {
-public:
+  public:
     BEGIN();
     ~BEGIN() override;
 
@@ -23,7 +23,7 @@ public:
     void qdFun();
     void shpdFrameHandler();
 
-private:
+  private:
     bool m_cleared = false;
     bool m_confirmed = false;
 };

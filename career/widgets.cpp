@@ -29,7 +29,9 @@ void clearPrompt(TextField& field) {
     field.style.color = kMainText;
 }
 
-void playSound(std::string_view name) { services().sound->play(name); }
+void playSound(std::string_view name) {
+    services().sound->play(name);
+}
 
 ANN::ANN() : Clip("ANN") {}
 ANN::ANN(std::string_view symbol) : Clip(symbol) {}

@@ -36,7 +36,7 @@ void playSound(std::string_view name);
 
 // The labelled button of every screen: one text `wz` that takes no touches.
 class ANN : public Clip {
-public:
+  public:
     ANN();
     // The same button drawn by another symbol (secondary colours, a label from the art).
     explicit ANN(std::string_view symbol);
@@ -46,7 +46,7 @@ public:
     void setLabel(std::string_view label);
     bool secondary() const { return m_secondary; }
 
-private:
+  private:
     bool m_secondary = false;
 };
 
@@ -55,7 +55,7 @@ bool isSecondaryLabel(std::string_view label);
 
 // A popup with a message `wz` and buttons `a1`, `a2` (each with a label `wz`).
 class GGB : public Clip {
-public:
+  public:
     GGB();
     explicit GGB(std::string_view symbol);
     TextField& wz() const { return text("wz"); }
@@ -76,20 +76,20 @@ public:
     // Seconds until the buttons take taps (0 once they do).
     double guardLeft() const;
 
-private:
+  private:
     std::function<void()> guarded(std::function<void()> fn);
     std::int64_t m_shownAt = 0;
 };
 
 // The second popup of the same shape (match summaries).
 class GGBD : public GGB {
-public:
+  public:
     GGBD();
 };
 
 // The three-button popup: a message `wz` and buttons `a1`..`a3` (each with a label `wz`).
 class XZJL : public Clip {
-public:
+  public:
     XZJL();
     TextField& wz() const { return text("wz"); }
     Clip& button(int k) const { return *child<Clip>("a" + std::to_string(k)); }
@@ -97,14 +97,14 @@ public:
 
 // Takes every touch on the stage wherever it lies, and draws nothing.
 class TouchCatcher : public DisplayObject {
-public:
+  public:
     bool hitsOwn(double, double) const override { return true; }
 };
 
 // The sliding text panel: one text `wz` that takes no touches. It says "点击任意处继续", so
 // while it shows a tap anywhere on the stage is a tap on the panel, never on what lies below.
 class XIAOX : public Clip {
-public:
+  public:
     XIAOX();
     TextField& wz() const { return text("wz"); }
 };

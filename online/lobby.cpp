@@ -3,8 +3,8 @@
 
 #include "career/index.h"
 #include "career/widgets.h"
-#include "online/opponent_panel.h"
 #include "online/online_match.h"
+#include "online/opponent_panel.h"
 #include "platform/list_control.h"
 #include "players/sheet.h"
 

@@ -73,14 +73,22 @@ Shape parseShape(const json& j, std::string_view origin) {
     if (!j.is_object()) fail(origin, "a shape is not an object");
     Shape s;
     auto type = str(j, "type", "rect");
-    if (type == "rect") s.type = Shape::Type::Rect;
-    else if (type == "circle") s.type = Shape::Type::Circle;
-    else if (type == "ellipse") s.type = Shape::Type::Ellipse;
-    else if (type == "line") s.type = Shape::Type::Line;
-    else if (type == "polygon") s.type = Shape::Type::Polygon;
-    else if (type == "text") s.type = Shape::Type::Text;
-    else if (type == "image") s.type = Shape::Type::Image;
-    else fail(origin, "unknown shape type '" + type + "'");
+    if (type == "rect")
+        s.type = Shape::Type::Rect;
+    else if (type == "circle")
+        s.type = Shape::Type::Circle;
+    else if (type == "ellipse")
+        s.type = Shape::Type::Ellipse;
+    else if (type == "line")
+        s.type = Shape::Type::Line;
+    else if (type == "polygon")
+        s.type = Shape::Type::Polygon;
+    else if (type == "text")
+        s.type = Shape::Type::Text;
+    else if (type == "image")
+        s.type = Shape::Type::Image;
+    else
+        fail(origin, "unknown shape type '" + type + "'");
     s.x = num(j, "x", 0);
     s.y = num(j, "y", 0);
     s.w = num(j, "w", 0);
@@ -115,10 +123,14 @@ ChildDef parseChild(const json& j, std::string_view origin) {
     c.name = str(j, "name");
     if (c.name.empty()) fail(origin, "a child has no name");
     auto kind = str(j, "kind", "clip");
-    if (kind == "clip") c.kind = ChildDef::Kind::Clip;
-    else if (kind == "text") c.kind = ChildDef::Kind::Text;
-    else if (kind == "input") c.kind = ChildDef::Kind::Input;
-    else fail(origin, "child '" + c.name + "' has unknown kind '" + kind + "'");
+    if (kind == "clip")
+        c.kind = ChildDef::Kind::Clip;
+    else if (kind == "text")
+        c.kind = ChildDef::Kind::Text;
+    else if (kind == "input")
+        c.kind = ChildDef::Kind::Input;
+    else
+        fail(origin, "child '" + c.name + "' has unknown kind '" + kind + "'");
     c.symbol = str(j, "symbol");
     c.x = num(j, "x", 0);
     c.y = num(j, "y", 0);
@@ -156,8 +168,10 @@ SymbolDef parseSymbol(const json& j, std::string_view origin) {
                 if (auto p = f.find("place"); p != f.end() && p->is_object()) {
                     for (auto e = p->begin(); e != p->end(); ++e) {
                         Placement pl;
-                        if (e->contains("x") && (*e)["x"].is_number()) pl.x = (*e)["x"].get<double>();
-                        if (e->contains("y") && (*e)["y"].is_number()) pl.y = (*e)["y"].get<double>();
+                        if (e->contains("x") && (*e)["x"].is_number())
+                            pl.x = (*e)["x"].get<double>();
+                        if (e->contains("y") && (*e)["y"].is_number())
+                            pl.y = (*e)["y"].get<double>();
                         if (e->contains("visible") && (*e)["visible"].is_boolean())
                             pl.visible = (*e)["visible"].get<bool>();
                         fd.place[e.key()] = pl;
@@ -270,6 +284,8 @@ std::filesystem::path assetsDir() {
     return settings::kSourceAssetsDir;
 }
 
-void setAssetsDir(std::filesystem::path dir) { assetsOverride() = std::move(dir); }
+void setAssetsDir(std::filesystem::path dir) {
+    assetsOverride() = std::move(dir);
+}
 
 }  // namespace wexo

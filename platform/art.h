@@ -28,8 +28,8 @@ struct ChildDef {
     bool mouse = true;
     bool visible = true;
     double alpha = 1;
-    int frame = 1;              // clips start on this frame
-    std::size_t maxChars = 0;   // inputs
+    int frame = 1;             // clips start on this frame
+    std::size_t maxChars = 0;  // inputs
 };
 
 struct Placement {
@@ -45,7 +45,7 @@ struct FrameDef {
 struct SymbolDef {
     std::string name;
     double width = 0, height = 0;
-    std::vector<Shape> shapes;  // on every frame, below each frame's own
+    std::vector<Shape> shapes;     // on every frame, below each frame's own
     std::vector<FrameDef> frames;  // at least one
     std::vector<ChildDef> children;
     bool buttonMode = false;
@@ -53,7 +53,7 @@ struct SymbolDef {
 };
 
 class ArtLibrary {
-public:
+  public:
     static ArtLibrary& instance();
 
     // Loads every *.json of a folder; a broken file throws ArtError naming it.
@@ -77,7 +77,7 @@ public:
     }
     DisplayPtr create(std::string_view symbol) const;
 
-private:
+  private:
     std::map<std::string, SymbolDef, std::less<>> m_symbols;
     std::map<std::string, std::string, std::less<>> m_origins;  // symbol -> where it was defined
     std::map<std::string, std::function<DisplayPtr()>, std::less<>> m_factories;

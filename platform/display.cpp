@@ -83,7 +83,8 @@ Rect Rect::united(const Rect& o) const {
 
 std::optional<Rect> Shape::bounds() const {
     switch (type) {
-        case Type::Circle: return Rect{x - r, y - r, 2 * r, 2 * r};
+        case Type::Circle:
+            return Rect{x - r, y - r, 2 * r, 2 * r};
         case Type::Line:
         case Type::Polygon: {
             if (points.empty()) return std::nullopt;
@@ -94,20 +95,23 @@ std::optional<Rect> Shape::bounds() const {
             }
             return Rect{x0, y0, std::max(x1 - x0, 1.0), std::max(y1 - y0, 1.0)};
         }
-        default: return Rect{x, y, w, h};
+        default:
+            return Rect{x, y, w, h};
     }
 }
 
 bool Shape::contains(double px, double py) const {
     if (!hit) return false;
     switch (type) {
-        case Type::Circle: return (px - x) * (px - x) + (py - y) * (py - y) <= r * r;
+        case Type::Circle:
+            return (px - x) * (px - x) + (py - y) * (py - y) <= r * r;
         case Type::Ellipse: {
             if (w <= 0 || h <= 0) return false;
             double dx = (px - (x + w / 2)) / (w / 2), dy = (py - (y + h / 2)) / (h / 2);
             return dx * dx + dy * dy <= 1;
         }
-        case Type::Line: return false;
+        case Type::Line:
+            return false;
         default: {
             auto b = bounds();
             return b && b->contains(px, py);
@@ -184,7 +188,9 @@ void DisplayObject::dispatchBubbling(Event& e) {
     }
 }
 
-void DisplayObject::enterFrameListenersChanged() { Runtime::current().subscribeEnterFrame(*this); }
+void DisplayObject::enterFrameListenersChanged() {
+    Runtime::current().subscribeEnterFrame(*this);
+}
 
 // ---------------------------------------------------------------- text field
 
@@ -202,7 +208,11 @@ std::vector<std::string_view> utf8Chars(std::string_view s) {
     std::size_t i = 0;
     while (i < s.size()) {
         unsigned char c = static_cast<unsigned char>(s[i]);
-        std::size_t len = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 0;
+        std::size_t len = c < 0x80         ? 1
+                          : (c >> 5) == 6  ? 2
+                          : (c >> 4) == 14 ? 3
+                          : (c >> 3) == 30 ? 4
+                                           : 0;
         bool ok = len > 0 && i + len <= s.size();
         for (std::size_t k = 1; ok && k < len; ++k)
             ok = (static_cast<unsigned char>(s[i + k]) & 0xC0) == 0x80;
@@ -302,7 +312,8 @@ void Clip::buildFromArt() {
         obj->visible = def.visible;
         obj->alpha = def.alpha;
         obj->mouseEnabled = def.mouse;
-        if (auto* c = dynamic_cast<Clip*>(obj.get()); c && def.frame != 1) c->gotoAndStop(def.frame);
+        if (auto* c = dynamic_cast<Clip*>(obj.get()); c && def.frame != 1)
+            c->gotoAndStop(def.frame);
         m_artChildren.emplace_back(&def, obj);
         addChild(obj);
     }
@@ -312,13 +323,15 @@ void Clip::buildFromArt() {
 void Clip::applyFramePlacement() {
     if (!m_symbol) return;
     const auto& frames = m_symbol->frames;
-    const FrameDef* current =
-        m_frame >= 1 && static_cast<std::size_t>(m_frame) <= frames.size() ? &frames[m_frame - 1] : nullptr;
+    const FrameDef* current = m_frame >= 1 && static_cast<std::size_t>(m_frame) <= frames.size()
+                                  ? &frames[m_frame - 1]
+                                  : nullptr;
     for (auto& [def, weak] : m_artChildren) {
         auto obj = weak.lock();
         if (!obj) continue;
-        bool placedSomewhere = std::any_of(frames.begin(), frames.end(),
-                                           [&](const FrameDef& f) { return f.place.count(def->name); });
+        bool placedSomewhere = std::any_of(frames.begin(), frames.end(), [&](const FrameDef& f) {
+            return f.place.count(def->name);
+        });
         if (!placedSomewhere) continue;
         Placement p;
         if (current) {
@@ -339,7 +352,8 @@ DisplayObject* Clip::addChild(DisplayPtr child) {
 DisplayObject* Clip::addChildAt(DisplayPtr child, std::size_t index) {
     if (!child || child.get() == this) return nullptr;
     // A clip can't hold one of its own ancestors.
-    if (auto* asClip = dynamic_cast<Clip*>(child.get()); asClip && asClip->contains(this)) return nullptr;
+    if (auto* asClip = dynamic_cast<Clip*>(child.get()); asClip && asClip->contains(this))
+        return nullptr;
     DisplayObject* raw = child.get();
     if (raw->m_parent == this) {
         auto it = std::find(m_children.begin(), m_children.end(), child);
@@ -363,7 +377,7 @@ void Clip::removeChild(DisplayObject* child) {
     m_children.erase(it);
     if (auto* s = stage()) {
         if (auto* f = s->focus(); f && (f == child || (dynamic_cast<Clip*>(child) &&
-                                                        static_cast<Clip*>(child)->contains(f))))
+                                                       static_cast<Clip*>(child)->contains(f))))
             s->setFocus(nullptr);
     }
 }
@@ -408,7 +422,9 @@ DisplayPtr Clip::findChildPtr(std::string_view path) const {
     return found;
 }
 
-DisplayObject* Clip::findChild(std::string_view path) const { return findChildPtr(path).get(); }
+DisplayObject* Clip::findChild(std::string_view path) const {
+    return findChildPtr(path).get();
+}
 
 void Clip::missingChild(std::string_view path) const {
     throw ArtError("clip '" + (m_symbolName.empty() ? name : m_symbolName) + "' has no child '" +
@@ -441,7 +457,9 @@ void Clip::play() {
     Runtime::current().watchClip(*this);
 }
 
-void Clip::stop() { m_playing = false; }
+void Clip::stop() {
+    m_playing = false;
+}
 
 void Clip::addFrameScript(int frame, std::function<void()> fn) {
     m_frameScripts[frame] = std::move(fn);
@@ -498,7 +516,8 @@ std::optional<Rect> Clip::localBounds() const {
         if (!c->visible) continue;
         auto b = c->localBounds();
         if (!b) continue;
-        Rect r{c->x + b->x * c->scaleX, c->y + b->y * c->scaleY, b->w * c->scaleX, b->h * c->scaleY};
+        Rect r{c->x + b->x * c->scaleX, c->y + b->y * c->scaleY, b->w * c->scaleX,
+               b->h * c->scaleY};
         out = out ? out->united(r) : r;
     }
     return out;
@@ -603,7 +622,9 @@ void Stage::wheel(double x, double y, double notches) {
     target->dispatchBubbling(e);
 }
 
-DisplayObject* Stage::pressed() const { return m_pressed.lock().get(); }
+DisplayObject* Stage::pressed() const {
+    return m_pressed.lock().get();
+}
 
 TextField* Stage::focus() const {
     auto f = m_focus.lock();

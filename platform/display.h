@@ -22,7 +22,7 @@ class Stage;
 
 // A missing symbol or child: names both, so broken art is found at once.
 class ArtError : public std::runtime_error {
-public:
+  public:
     using std::runtime_error::runtime_error;
 };
 
@@ -68,7 +68,7 @@ struct TextStyle {
     VAlign valign = VAlign::Top;
     bool bold = false;
     bool wrap = true;
-    bool ellipsis = false;  // without wrap: a line wider than its box ends in "…" at the edge
+    bool ellipsis = false;     // without wrap: a line wider than its box ends in "…" at the edge
     double lineHeight = 1.25;  // times the size
     // One line that must stay in its box (names): it shrinks down to kMinFitSize, then ends in
     // an ellipsis.
@@ -84,7 +84,7 @@ struct Shape {
     enum class Type { Rect, Circle, Ellipse, Line, Polygon, Text, Image };
     Type type = Type::Rect;
     double x = 0, y = 0, w = 0, h = 0;  // rect/ellipse/text/image box; circle: centre x,y and r
-    double r = 0;                        // circle radius, rect corner radius
+    double r = 0;                       // circle radius, rect corner radius
     std::optional<Color> fill;
     std::optional<Color> stroke;
     double strokeWidth = 1;
@@ -100,7 +100,7 @@ struct Shape {
 };
 
 class DisplayObject : public EventDispatcher, public std::enable_shared_from_this<DisplayObject> {
-public:
+  public:
     DisplayObject() = default;
     ~DisplayObject() override;
 
@@ -133,10 +133,10 @@ public:
     // Dispatches on this object and bubbles to the root; listeners run over a snapshot.
     void dispatchBubbling(Event& e);
 
-protected:
+  protected:
     void enterFrameListenersChanged() override;
 
-private:
+  private:
     friend class Clip;
     Clip* m_parent = nullptr;
 };
@@ -144,7 +144,7 @@ private:
 using DisplayPtr = std::shared_ptr<DisplayObject>;
 
 class TextField : public DisplayObject {
-public:
+  public:
     TextField();
     std::string text;
     TextStyle style;
@@ -165,7 +165,7 @@ public:
 
 // A container with numbered frames (1-based), built from a library symbol's art.
 class Clip : public DisplayObject {
-public:
+  public:
     Clip();
     // Builds the symbol's shapes and named children; an unknown symbol throws ArtError.
     explicit Clip(std::string_view symbol);
@@ -218,13 +218,13 @@ public:
     // Shapes that code adds (drawn after the art's).
     std::vector<Shape> extraShapes;
 
-private:
+  private:
     friend class Runtime;
     void buildFromArt();
     void applyFramePlacement();
     [[noreturn]] void missingChild(std::string_view path) const;
-    void advancePlayhead();   // one frame of a playing clip
-    void runFrameScript();    // the script of the frame just entered, once
+    void advancePlayhead();  // one frame of a playing clip
+    void runFrameScript();   // the script of the frame just entered, once
 
     std::string m_symbolName;
     const SymbolDef* m_symbol = nullptr;
@@ -240,7 +240,7 @@ using ClipPtr = std::shared_ptr<Clip>;
 
 // The root of the display list: the stage of 1280x720 units, pointer input and focus.
 class Stage : public Clip {
-public:
+  public:
     Stage(double width, double height);
     double stageWidth, stageHeight;
 
@@ -264,7 +264,7 @@ public:
     void textComposition(std::string_view utf8);
     void backspace();
 
-private:
+  private:
     std::weak_ptr<DisplayObject> m_pressed;
     std::weak_ptr<DisplayObject> m_focus;
 };

@@ -16,8 +16,8 @@ EventDispatcher::~EventDispatcher() = default;
 
 void EventDispatcher::addEventListener(EventType type, std::string_view name, Handler fn) {
     if (hasEventListener(type, name)) return;
-    m_listeners.push_back(
-        Listener{type, std::string(name), std::make_shared<Handler>(std::move(fn)), nextListenerId()});
+    m_listeners.push_back(Listener{type, std::string(name),
+                                   std::make_shared<Handler>(std::move(fn)), nextListenerId()});
     if (type == EventType::EnterFrame) enterFrameListenersChanged();
 }
 
@@ -27,8 +27,7 @@ void EventDispatcher::addEventListener(EventType type, std::string_view name,
 }
 
 void EventDispatcher::removeEventListener(EventType type, std::string_view name) {
-    std::erase_if(m_listeners,
-                  [&](const Listener& l) { return l.type == type && l.name == name; });
+    std::erase_if(m_listeners, [&](const Listener& l) { return l.type == type && l.name == name; });
 }
 
 bool EventDispatcher::hasEventListener(EventType type, std::string_view name) const {
@@ -91,6 +90,8 @@ void Application::deactivate() {
     runListeners(e);
 }
 
-void Application::reset() { clearListeners(); }
+void Application::reset() {
+    clearListeners();
+}
 
 }  // namespace wexo

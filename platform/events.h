@@ -15,14 +15,14 @@ class DisplayObject;
 // Anything a delayed call, tween or listener may outlive holds one of these; callbacks check
 // the token before touching their owner. Copies get a token of their own.
 class Lifetime {
-public:
+  public:
     Lifetime() : m_token(std::make_shared<char>(0)) {}
     Lifetime(const Lifetime&) : Lifetime() {}
     Lifetime& operator=(const Lifetime&) { return *this; }
     virtual ~Lifetime() = default;
     std::weak_ptr<const void> token() const { return m_token; }
 
-private:
+  private:
     std::shared_ptr<char> m_token;
 };
 
@@ -34,9 +34,9 @@ enum class EventType {
     KeyDown,
     Activate,
     Deactivate,
-    Change,     // editable text changed, or a list's selection
-    MouseMove,  // the pointer moved while pressed: sent to what took the press
-    MouseWheel, // the wheel turned over an object: `delta` in notches, positive away from the user
+    Change,      // editable text changed, or a list's selection
+    MouseMove,   // the pointer moved while pressed: sent to what took the press
+    MouseWheel,  // the wheel turned over an object: `delta` in notches, positive away from the user
 };
 
 struct Event {
@@ -62,7 +62,7 @@ using Handler = std::function<void(Event&)>;
 // Listeners keyed by (event, handler name): adding a name twice has no further effect,
 // removing takes effect at once, dispatch runs over a snapshot.
 class EventDispatcher : public Lifetime {
-public:
+  public:
     virtual ~EventDispatcher();
     EventDispatcher() = default;
     EventDispatcher(const EventDispatcher&) = delete;
@@ -76,12 +76,12 @@ public:
     // Runs this object's listeners of the event's type (not bubbling).
     void runListeners(Event& e);
 
-protected:
+  protected:
     // Called when the set of per-frame listeners changes (display objects subscribe).
     virtual void enterFrameListenersChanged() {}
     void clearListeners() { m_listeners.clear(); }
 
-private:
+  private:
     struct Listener {
         EventType type;
         std::string name;
@@ -96,7 +96,7 @@ private:
 
 // The application object: back key, activation and deactivation notices.
 class Application : public EventDispatcher {
-public:
+  public:
     static Application& instance();
     void keyDown(int keyCode);
     void activate();

@@ -96,7 +96,9 @@ std::shared_ptr<const DisplayObject> keepAlive(const DisplayObject* obj) {
 }  // namespace
 
 Runtime::Runtime(int fps) : m_fps(fps > 0 ? fps : 30) {}
-Runtime::~Runtime() { m_services.clear(); }
+Runtime::~Runtime() {
+    m_services.clear();
+}
 
 Runtime& Runtime::current() {
     auto& slot = currentSlot();
@@ -104,9 +106,13 @@ Runtime& Runtime::current() {
     return *slot;
 }
 
-void Runtime::install(std::unique_ptr<Runtime> rt) { currentSlot() = std::move(rt); }
+void Runtime::install(std::unique_ptr<Runtime> rt) {
+    currentSlot() = std::move(rt);
+}
 
-void Runtime::reset(int fps) { install(std::make_unique<Runtime>(fps)); }
+void Runtime::reset(int fps) {
+    install(std::make_unique<Runtime>(fps));
+}
 
 std::int64_t Runtime::nowMicros() const {
     return static_cast<std::int64_t>(m_frame) * 1'000'000 / m_fps;
@@ -136,7 +142,8 @@ void Runtime::cancel(CallId id) {
 
 std::size_t Runtime::pendingCalls() const {
     return static_cast<std::size_t>(std::count_if(
-        m_calls.begin(), m_calls.end(), [](const auto& c) { return !c->cancelled && !(c->owned && c->owner.expired()); }));
+        m_calls.begin(), m_calls.end(),
+        [](const auto& c) { return !c->cancelled && !(c->owned && c->owner.expired()); }));
 }
 
 void Runtime::tweenTo(DisplayObject& target, double seconds, TweenProps to, Ease e,
@@ -168,9 +175,8 @@ void Runtime::killTweensOf(const DisplayObject& target) {
 }
 
 bool Runtime::tweening(const DisplayObject& target) const {
-    return std::any_of(m_tweens.begin(), m_tweens.end(), [&](const auto& t) {
-        return t->target == &target && !t->token.expired();
-    });
+    return std::any_of(m_tweens.begin(), m_tweens.end(),
+                       [&](const auto& t) { return t->target == &target && !t->token.expired(); });
 }
 
 void Runtime::subscribeEnterFrame(DisplayObject& obj) {
@@ -202,7 +208,8 @@ void Runtime::step() {
     std::vector<CallId> ran;
     for (Call* c : due) ran.push_back(c->id);
     for (CallId id : ran) {
-        auto it = std::find_if(m_calls.begin(), m_calls.end(), [&](const auto& c) { return c->id == id; });
+        auto it = std::find_if(m_calls.begin(), m_calls.end(),
+                               [&](const auto& c) { return c->id == id; });
         if (it == m_calls.end()) continue;
         std::unique_ptr<Call> call = std::move(*it);
         m_calls.erase(it);
@@ -211,7 +218,8 @@ void Runtime::step() {
         auto keep = keepAlive(call->ownerObject);
         call->fn();
     }
-    std::erase_if(m_calls, [](const auto& c) { return c->cancelled || (c->owned && c->owner.expired()); });
+    std::erase_if(m_calls,
+                  [](const auto& c) { return c->cancelled || (c->owned && c->owner.expired()); });
 
     // Frame services (by index: one may be made while another runs).
     for (std::size_t i = 0; i < m_services.size(); ++i) m_services[i].second->onFrame();
@@ -277,9 +285,12 @@ void Runtime::step() {
 
 // ---------------------------------------------------------------- timer
 
-Timer::Timer(int delayMs, int repeatCount) : m_delayMs(std::max(0, delayMs)), m_repeat(repeatCount) {}
+Timer::Timer(int delayMs, int repeatCount)
+    : m_delayMs(std::max(0, delayMs)), m_repeat(repeatCount) {}
 
-Timer::~Timer() { stop(); }
+Timer::~Timer() {
+    stop();
+}
 
 void Timer::start() {
     if (running()) return;
@@ -298,7 +309,8 @@ void Timer::reset() {
 }
 
 void Timer::schedule() {
-    m_call = Runtime::current().delayedCall(m_delayMs / 1000.0, [this] { fire(); }, this);
+    m_call = Runtime::current().delayedCall(
+        m_delayMs / 1000.0, [this] { fire(); }, this);
 }
 
 void Timer::fire() {

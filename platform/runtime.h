@@ -21,7 +21,7 @@ class Clip;
 
 // One seedable source for every draw of the game; tests seed it or script it.
 class Random {
-public:
+  public:
     explicit Random(std::uint64_t seed = 20260101) { this->seed(seed); }
     void seed(std::uint64_t s);
     // Scripted values are returned first, in order, before the generator is used again.
@@ -42,7 +42,7 @@ public:
         }
     }
 
-private:
+  private:
     std::mt19937_64 m_gen;
     std::vector<double> m_script;
     std::size_t m_scriptPos = 0;
@@ -60,13 +60,13 @@ using CallId = std::uint64_t;
 // A platform service that lives as long as its runtime and has work on every frame (the
 // remoting client polls its transfers). Runs after the delayed calls of the frame.
 class FrameService {
-public:
+  public:
     virtual ~FrameService() = default;
     virtual void onFrame() = 0;
 };
 
 class Runtime {
-public:
+  public:
     explicit Runtime(int fps);
     ~Runtime();
     Runtime(const Runtime&) = delete;
@@ -83,8 +83,9 @@ public:
     double now() const { return static_cast<double>(nowMicros()) / 1e6; }
 
     // One frame: advance the clock; fire due timers and delayed calls (by due time, then
-    // order of scheduling); run the frame services (remote answers); step tweens; advance playing clips and run frame scripts;
-    // dispatch per-frame handlers (snapshot, subscription order); render.
+    // order of scheduling); run the frame services (remote answers); step tweens; advance playing
+    // clips and run frame scripts; dispatch per-frame handlers (snapshot, subscription order);
+    // render.
     void step();
     void setRenderHook(std::function<void()> fn) { m_render = std::move(fn); }
 
@@ -113,7 +114,7 @@ public:
         return ref;
     }
 
-private:
+  private:
     friend class DisplayObject;
     friend class Clip;
     void subscribeEnterFrame(DisplayObject& obj);
@@ -139,16 +140,18 @@ private:
 inline CallId delayedCall(const Lifetime& owner, double seconds, std::function<void()> fn) {
     return Runtime::current().delayedCall(seconds, std::move(fn), &owner);
 }
-inline void tweenTo(DisplayObject& target, double seconds, TweenProps to,
-                    Ease e = Ease::CubicInOut, std::function<void()> onComplete = {}) {
+inline void tweenTo(DisplayObject& target, double seconds, TweenProps to, Ease e = Ease::CubicInOut,
+                    std::function<void()> onComplete = {}) {
     Runtime::current().tweenTo(target, seconds, to, e, std::move(onComplete));
 }
-inline Random& rng() { return Runtime::current().random(); }
+inline Random& rng() {
+    return Runtime::current().random();
+}
 
 // A timer of the runtime: fires every `delayMs` until `repeatCount` times (0: forever).
 // Destroying the timer stops it.
 class Timer : public Lifetime {
-public:
+  public:
     Timer(int delayMs, int repeatCount = 0);
     ~Timer();
     Timer(const Timer&) = delete;
@@ -161,7 +164,7 @@ public:
     bool running() const { return m_call != 0; }
     int currentCount() const { return m_count; }
 
-private:
+  private:
     void schedule();
     void fire();
     int m_delayMs;

@@ -12,7 +12,7 @@ namespace wexo {
 // The advertising service. The desktop's house provider shows its own banner and never has a
 // full-screen advertisement ready.
 class Ads {
-public:
+  public:
     virtual ~Ads() = default;
     virtual void init(std::string_view bannerUnit) = 0;
     virtual void showBanner() = 0;
@@ -24,7 +24,7 @@ public:
 
 // Dialogs, exit and whether the device has them at all.
 class Native {
-public:
+  public:
     virtual ~Native() = default;
     virtual bool supported() const = 0;
     // A modal yes/no dialog; `done` gets true for the first button.
@@ -34,7 +34,7 @@ public:
 };
 
 class Sound {
-public:
+  public:
     virtual ~Sound() = default;
     // Plays a named short sound of assets/sounds once; silent when it cannot.
     virtual void play(std::string_view name) = 0;
@@ -42,7 +42,7 @@ public:
 
 // Do-nothing services for headless runs.
 class NullAds : public Ads {
-public:
+  public:
     void init(std::string_view) override {}
     void showBanner() override {}
     void requestInterstitial(std::string_view) override {}
@@ -51,7 +51,7 @@ public:
 };
 
 class NullNative : public Native {
-public:
+  public:
     bool supported() const override { return false; }
     void confirm(std::string_view, std::string_view, std::string_view, std::string_view,
                  std::function<void(bool)>) override {}
@@ -59,7 +59,7 @@ public:
 };
 
 class NullSound : public Sound {
-public:
+  public:
     void play(std::string_view) override {}
 };
 

@@ -268,8 +268,8 @@ void Store::Impl::copyDamagedAside() {
     const auto target = asideName(".damaged-");
     // SQLite's online backup: a whole, consistent copy whatever the log holds.
     sqlite3* raw = nullptr;
-    int rc = sqlite3_open_v2(target.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
-                             nullptr);
+    int rc =
+        sqlite3_open_v2(target.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     Db copy(raw);
     if (rc == SQLITE_OK) {
         if (sqlite3_backup* b = sqlite3_backup_init(copy.get(), "main", db.get(), "main")) {
@@ -451,7 +451,6 @@ std::vector<std::string> Store::keys() const {
     for (const auto& [key, value] : m_impl->values) out.push_back(key);
     return out;
 }
-
 
 bool Store::flush(int minBytes) {
     Impl& s = *m_impl;

@@ -14,7 +14,7 @@
 namespace wexo {
 
 class Store {
-public:
+  public:
     // Opens (or creates) the store `name` in `folder`. A file that is corrupt or not a
     // database is moved aside under a name that says so, logged, and an empty store is
     // used. Never fails: when even that is impossible the store works in memory only.
@@ -41,7 +41,7 @@ public:
 
     const std::filesystem::path& path() const;
 
-private:
+  private:
     Store();
     struct Impl;
     std::unique_ptr<Impl> m_impl;

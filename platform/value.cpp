@@ -40,27 +40,38 @@ Value Value::record() {
 
 Value::Kind Value::kind() const {
     switch (m.index()) {
-        case 0: return Kind::Undefined;
-        case 1: return Kind::Null;
-        case 2: return Kind::Bool;
-        case 3: return Kind::Number;
-        case 4: return Kind::String;
-        case 5: return Kind::List;
-        default: return Kind::Record;
+        case 0:
+            return Kind::Undefined;
+        case 1:
+            return Kind::Null;
+        case 2:
+            return Kind::Bool;
+        case 3:
+            return Kind::Number;
+        case 4:
+            return Kind::String;
+        case 5:
+            return Kind::List;
+        default:
+            return Kind::Record;
     }
 }
 
 bool Value::asBool() const {
     switch (kind()) {
-        case Kind::Bool: return std::get<bool>(m);
+        case Kind::Bool:
+            return std::get<bool>(m);
         case Kind::Number: {
             double d = std::get<double>(m);
             return d != 0 && !std::isnan(d);
         }
-        case Kind::String: return !std::get<std::string>(m).empty();
+        case Kind::String:
+            return !std::get<std::string>(m).empty();
         case Kind::List:
-        case Kind::Record: return true;
-        default: return false;
+        case Kind::Record:
+            return true;
+        default:
+            return false;
     }
 }
 
@@ -87,11 +98,16 @@ const std::string& Value::str() const {
 
 std::string Value::toString() const {
     switch (kind()) {
-        case Kind::Undefined: return "undefined";
-        case Kind::Null: return "null";
-        case Kind::Bool: return std::get<bool>(m) ? "true" : "false";
-        case Kind::Number: return formatNumber(std::get<double>(m));
-        case Kind::String: return std::get<std::string>(m);
+        case Kind::Undefined:
+            return "undefined";
+        case Kind::Null:
+            return "null";
+        case Kind::Bool:
+            return std::get<bool>(m) ? "true" : "false";
+        case Kind::Number:
+            return formatNumber(std::get<double>(m));
+        case Kind::String:
+            return std::get<std::string>(m);
         case Kind::List: {
             std::string out;
             const auto& v = std::get<std::shared_ptr<ListData>>(m)->items;
@@ -101,7 +117,8 @@ std::string Value::toString() const {
             }
             return out;
         }
-        case Kind::Record: return "[object Object]";
+        case Kind::Record:
+            return "[object Object]";
     }
     return {};
 }
@@ -265,13 +282,16 @@ bool deepEq(const Value& a, const Value& b, int depth) {
     if (a.kind() != b.kind()) return false;
     switch (a.kind()) {
         case Value::Kind::Undefined:
-        case Value::Kind::Null: return true;
-        case Value::Kind::Bool: return a.asBool() == b.asBool();
+        case Value::Kind::Null:
+            return true;
+        case Value::Kind::Bool:
+            return a.asBool() == b.asBool();
         case Value::Kind::Number: {
             double x = a.num(), y = b.num();
             return x == y || (std::isnan(x) && std::isnan(y));
         }
-        case Value::Kind::String: return a.str() == b.str();
+        case Value::Kind::String:
+            return a.str() == b.str();
         case Value::Kind::List: {
             if (a.same(b)) return true;
             const auto& x = *a.items();
@@ -306,16 +326,24 @@ Value Value::deepCopy() const {
 bool Value::same(const Value& other) const {
     if (kind() != other.kind()) return false;
     switch (kind()) {
-        case Kind::List: return items() == other.items();
-        case Kind::Record: return recordData() == other.recordData();
-        case Kind::Number: return num() == other.num();
-        case Kind::Bool: return asBool() == other.asBool();
-        case Kind::String: return str() == other.str();
-        default: return true;
+        case Kind::List:
+            return items() == other.items();
+        case Kind::Record:
+            return recordData() == other.recordData();
+        case Kind::Number:
+            return num() == other.num();
+        case Kind::Bool:
+            return asBool() == other.asBool();
+        case Kind::String:
+            return str() == other.str();
+        default:
+            return true;
     }
 }
 
-bool Value::deepEquals(const Value& other) const { return deepEq(*this, other, 0); }
+bool Value::deepEquals(const Value& other) const {
+    return deepEq(*this, other, 0);
+}
 
 std::string formatNumber(double d) {
     if (std::isnan(d)) return "NaN";
@@ -335,10 +363,16 @@ long long toTenths(double amount) {
     return static_cast<long long>(std::trunc(t));
 }
 
-double fromTenths(long long tenths) { return static_cast<double>(tenths) / 10.0; }
+double fromTenths(long long tenths) {
+    return static_cast<double>(tenths) / 10.0;
+}
 
-double addTenths(double a, double b) { return fromTenths(toTenths(a) + toTenths(b)); }
+double addTenths(double a, double b) {
+    return fromTenths(toTenths(a) + toTenths(b));
+}
 
-double subtractTenths(double a, double b) { return fromTenths(toTenths(a) - toTenths(b)); }
+double subtractTenths(double a, double b) {
+    return fromTenths(toTenths(a) - toTenths(b));
+}
 
 }  // namespace wexo

@@ -24,7 +24,7 @@ struct RecordData {
 };
 
 class Value {
-public:
+  public:
     enum class Kind { Undefined, Null, Bool, Number, String, List, Record };
 
     Value() = default;
@@ -94,7 +94,7 @@ public:
     bool deepEquals(const Value& other) const;
     friend bool operator==(const Value& a, const Value& b) { return a.deepEquals(b); }
 
-private:
+  private:
     struct Undef {};
     struct Null {};
     using Storage = std::variant<Undef, Null, bool, double, std::string, std::shared_ptr<ListData>,

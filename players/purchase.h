@@ -26,8 +26,8 @@ class CRD : public Clip, public CardGrid {
     static constexpr double kWageRoom = 5;  // monthly wage room, 万
     static constexpr int kSquadSize = 5;
 
-    int lsNum = 0;                          // the card number whose sheet is open
-    std::vector<int> yjrArr;                // bought since the screen opened or was reset, in order
+    int lsNum = 0;            // the card number whose sheet is open
+    std::vector<int> yjrArr;  // bought since the screen opened or was reset, in order
     int yjrInt = 0;
     std::shared_ptr<XUANS> nxuan;
     std::shared_ptr<ANN> anngm, anngb;  // the sheet's "购买" and "关闭"
@@ -36,7 +36,7 @@ class CRD : public Clip, public CardGrid {
 
     void qdFun();  // "确定" of the opening popup: the list and the grid
     void shpdFrameHandler();
-    void xiaFun() { nextPage(); }       // "下一页"
+    void xiaFun() { nextPage(); }        // "下一页"
     void shangFun() { previousPage(); }  // "上一页"
     void kaFun(ZHK& card);
     void gmFun();  // "购买"

@@ -19,30 +19,9 @@ struct TeamName {
 // Team k (1..24) is kTeams[k - 1]: cards 5k-4..5k, base slot 5(k-1) of the roster pool.
 // The first nine play the cup (lsJBa order), the other fifteen the group stage (lsJBb order).
 inline constexpr std::array<TeamName, 24> kTeams = {{
-    {"DK"},
-    {"VG.P"},
-    {"HGT"},
-    {"TongFu"},
-    {"CDEC"},
-    {"OB"},
-    {"MVP"},
-    {"IMG"},
-    {"EP"},
-    {"NV"},
-    {"EHOME"},
-    {"NEWBEE"},
-    {"Rave"},
-    {"Hellraisers"},
-    {"ALLIANCE"},
-    {"NiP"},
-    {"LGD"},
-    {"TE"},
-    {"C9"},
-    {"ASUS"},
-    {"IG"},
-    {"EG"},
-    {"VG"},
-    {"TS"},
+    {"DK"},  {"VG.P"}, {"HGT"},   {"TongFu"}, {"CDEC"}, {"OB"},          {"MVP"},      {"IMG"},
+    {"EP"},  {"NV"},   {"EHOME"}, {"NEWBEE"}, {"Rave"}, {"Hellraisers"}, {"ALLIANCE"}, {"NiP"},
+    {"LGD"}, {"TE"},   {"C9"},    {"ASUS"},   {"IG"},   {"EG"},          {"VG"},       {"TS"},
 }};
 inline constexpr int kQualifierTeamCount = 9;
 inline constexpr std::string_view kNoTeam = "无";

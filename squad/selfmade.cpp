@@ -68,11 +68,16 @@ constexpr BestPosition kBest[] = {
 
 Value& pool(int k) {
     switch (k) {
-        case 1: return GAME::hero1;
-        case 2: return GAME::hero2;
-        case 3: return GAME::hero3;
-        case 4: return GAME::hero4;
-        default: return GAME::hero5;
+        case 1:
+            return GAME::hero1;
+        case 2:
+            return GAME::hero2;
+        case 3:
+            return GAME::hero3;
+        case 4:
+            return GAME::hero4;
+        default:
+            return GAME::hero5;
     }
 }
 
@@ -105,10 +110,13 @@ int ZZDY::roll() {
     if (mxdj == 40) {
         switch (phsz) {
             case 1:
-            case 4: return r.draw(60) + 40;
+            case 4:
+                return r.draw(60) + 40;
             case 2:
-            case 5: return r.draw(40) + 40;
-            default: return r.draw(40) + 60;
+            case 5:
+                return r.draw(40) + 40;
+            default:
+                return r.draw(40) + 60;
         }
     }
     int span = static_cast<int>(mxdj - 60);
@@ -134,8 +142,9 @@ void ZZDY::zdFun() {
 
 void ZZDY::qdFun() {
     addChild(ggb);
-    ggb->setNotice("      这个队员的名字是：" + zdmc->text + ".点击确认，开始制作。", "确定", "取消",
-                   [this] { a1Fun(); }, [this] { ggb->removeFromParent(); });
+    ggb->setNotice(
+        "      这个队员的名字是：" + zdmc->text + ".点击确认，开始制作。", "确定", "取消",
+        [this] { a1Fun(); }, [this] { ggb->removeFromParent(); });
 }
 
 void ZZDY::a1Fun() {
@@ -177,10 +186,17 @@ void ZZDY::tzFun() {
     xuans->child<Clip>(attrMark(k))->visible = true;
     if (frame == 1) {
         switch (kLabels[k].list) {
-            case List::Technique: scndl.push_back(kLabels[k].label); break;
-            case List::Lanes: flnl.push_back(kLabels[k].label); break;
-            case List::Mind: jsnl.push_back(kLabels[k].label); break;
-            case List::None: break;
+            case List::Technique:
+                scndl.push_back(kLabels[k].label);
+                break;
+            case List::Lanes:
+                flnl.push_back(kLabels[k].label);
+                break;
+            case List::Mind:
+                jsnl.push_back(kLabels[k].label);
+                break;
+            case List::None:
+                break;
         }
     }
     ++num;
@@ -277,8 +293,8 @@ void ZZDY::maiFun() {
         onA1 = [this] { baisFun(); };
     }
     addChild(ggba);
-    ggba->setNotice("      " + name + wzsm + "选手，他最擅长打" + wzsmb + "," + r.technique + r.lanes +
-                        r.mind + djStr,
+    ggba->setNotice("      " + name + wzsm + "选手，他最擅长打" + wzsmb + "," + r.technique +
+                        r.lanes + r.mind + djStr,
                     a1Label, "查看能力", std::move(onA1), [this] { cknlFun(); });
 }
 
@@ -318,6 +334,8 @@ void ZZDY::mailFun() {
     removeFromParent();
 }
 
-void ZZDY::jiesFun() { removeFromParent(); }
+void ZZDY::jiesFun() {
+    removeFromParent();
+}
 
 }  // namespace wexo

@@ -15,7 +15,7 @@ namespace wexo {
 class XUANS;
 
 class ZZDY : public Clip {
-public:
+  public:
     // The roll base; the hub sets 40 before every start.
     static double mxdj;
     static void classLoad() { mxdj = 60; }
@@ -60,7 +60,7 @@ public:
     // A roll for the current profile and base.
     int roll();
 
-private:
+  private:
     void zdFun();
     void qdFun();
     void a1Fun();

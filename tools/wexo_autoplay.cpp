@@ -104,27 +104,28 @@ class Tracer : public MatchTracer, public PressTracer {
 
     void match(const MatchScreen& m) override {
         if (!out) return;
-        json j = {{"type", "match"},
-                  {"watched", isWatched(m)},
-                  {"week", index::dqz},
-                  {"online", dynamic_cast<const WEBDZ*>(&m) ? WEBDZ::WEBID : std::string()},
-                  {"top", row(m.st.B, [](const ZHK& c) { return c.IDa; })},
-                  {"bottom", row(m.st.A, [](const ZHK& c) { return c.IDa; })},
-                  {"topHandles", list(m.st.dswanmc)},
-                  {"bottomHandles", list(m.st.dswanmca)},
-                  {"topPzz", row(m.st.B, [](const ZHK& c) { return c.pzz; })},
-                  {"bottomPzz", row(m.st.A, [](const ZHK& c) { return c.pzz; })},
-                  {"topRoles", row(m.st.B, [](const ZHK& c) { return c.grzs; })},
-                  {"bottomRoles", row(m.st.A, [](const ZHK& c) { return c.grzs; })},
-                  {"topHeroes", list(m.st.Bhe1)},
-                  {"bottomHeroes", list(m.st.Ahe1)},
-                  {"dswanb", list(m.st.dswanb)},
-                  {"tactic", pilot && !isWatched(m) && pilot->lastTactic >= 1 && pilot->lastTactic <= 4
-                                 ? json(kTeamTactics[std::size_t(pilot->lastTactic - 1)])
-                                 : json(nullptr)},
-                  {"hpdyx", m.st.hpdyx},
-                  {"banpdf", m.st.banpdf},
-                  {"press", press}};
+        json j = {
+            {"type", "match"},
+            {"watched", isWatched(m)},
+            {"week", index::dqz},
+            {"online", dynamic_cast<const WEBDZ*>(&m) ? WEBDZ::WEBID : std::string()},
+            {"top", row(m.st.B, [](const ZHK& c) { return c.IDa; })},
+            {"bottom", row(m.st.A, [](const ZHK& c) { return c.IDa; })},
+            {"topHandles", list(m.st.dswanmc)},
+            {"bottomHandles", list(m.st.dswanmca)},
+            {"topPzz", row(m.st.B, [](const ZHK& c) { return c.pzz; })},
+            {"bottomPzz", row(m.st.A, [](const ZHK& c) { return c.pzz; })},
+            {"topRoles", row(m.st.B, [](const ZHK& c) { return c.grzs; })},
+            {"bottomRoles", row(m.st.A, [](const ZHK& c) { return c.grzs; })},
+            {"topHeroes", list(m.st.Bhe1)},
+            {"bottomHeroes", list(m.st.Ahe1)},
+            {"dswanb", list(m.st.dswanb)},
+            {"tactic", pilot && !isWatched(m) && pilot->lastTactic >= 1 && pilot->lastTactic <= 4
+                           ? json(kTeamTactics[std::size_t(pilot->lastTactic - 1)])
+                           : json(nullptr)},
+            {"hpdyx", m.st.hpdyx},
+            {"banpdf", m.st.banpdf},
+            {"press", press}};
         press = json::array();
         if (isWatched(m)) j["teams"] = {DZT::bszdA, DZT::bszdB};
         *out << j.dump() << '\n';
@@ -152,11 +153,10 @@ class Tracer : public MatchTracer, public PressTracer {
             (v.won ? wins : losses) += 1;
         }
         if (!out) return;
-        json j = {{"type", "verdict"},    {"watched", isWatched(m)},
-                  {"test", v.test},         {"won", v.won},
-                  {"minute", m.st.Zzdhh}, {"Zjyc", m.st.Zjyc},      {"Zjjc", m.st.Zjjc},
-                  {"ours", m.ourSum()},   {"theirs", m.theirSum()}, {"line", v.line},
-                  {"popup", v.popup}};
+        json j = {{"type", "verdict"}, {"watched", isWatched(m)}, {"test", v.test},
+                  {"won", v.won},      {"minute", m.st.Zzdhh},    {"Zjyc", m.st.Zjyc},
+                  {"Zjjc", m.st.Zjjc}, {"ours", m.ourSum()},      {"theirs", m.theirSum()},
+                  {"line", v.line},    {"popup", v.popup}};
         *out << j.dump() << '\n';
     }
 };
@@ -290,14 +290,15 @@ int main(int argc, char** argv) {
             std::mt19937_64 picks(static_cast<std::uint64_t>(seed) ^ 0x5eedbe75ULL);
             std::vector<long long> betWeeks;
             for (long long b = 0; b < bets; ++b)
-                betWeeks.push_back(static_cast<long long>(picks() % static_cast<std::uint64_t>(
-                                                                       seasons * 52)));
+                betWeeks.push_back(
+                    static_cast<long long>(picks() % static_cast<std::uint64_t>(seasons * 52)));
             std::sort(betWeeks.begin(), betWeeks.end());
             std::size_t nextBet = 0;
             long long played = 0;
             int refused = 0;
             auto placeBets = [&](long long upTo) {
-                for (; nextBet < betWeeks.size() && betWeeks[nextBet] <= upTo && !failed; ++nextBet) {
+                for (; nextBet < betWeeks.size() && betWeeks[nextBet] <= upTo && !failed;
+                     ++nextBet) {
                     const int team = static_cast<int>(picks() % 2) + 1;
                     const int stake = static_cast<int>(picks() % 3) + 1;
                     const double funds = index::zhiji;

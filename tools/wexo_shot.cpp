@@ -249,16 +249,17 @@ int main(int argc, char** argv) {
                 } else if (double n; s.rfind("wheel:", 0) == 0 &&
                                      std::sscanf(s.c_str() + 6, "%lf,%lf,%lf", &x, &y, &n) == 3) {
                     stage->wheel(x, y, n);
-                } else if (double x2, y2; s.rfind("drag:", 0) == 0 &&
-                                          std::sscanf(s.c_str() + 5, "%lf,%lf,%lf,%lf", &x, &y,
-                                                      &x2, &y2) == 4) {
+                } else if (double x2, y2;
+                           s.rfind("drag:", 0) == 0 &&
+                           std::sscanf(s.c_str() + 5, "%lf,%lf,%lf,%lf", &x, &y, &x2, &y2) == 4) {
                     stage->pointerDown(x, y);
                     for (int i = 1; i <= 10; ++i)
                         stage->pointerMove(x + (x2 - x) * i / 10, y + (y2 - y) * i / 10);
                     stage->pointerUp(x2, y2);
                 } else if (s == "net") {
                     const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-                    while (remoting::callsInFlight() > 0 && std::chrono::steady_clock::now() < end) {
+                    while (remoting::callsInFlight() > 0 &&
+                           std::chrono::steady_clock::now() < end) {
                         remoting::waitForNetwork(5);
                         Runtime::current().step();
                     }

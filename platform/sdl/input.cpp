@@ -56,7 +56,8 @@ InputAction InputRouter::handle(const SDL_Event& e, const ViewSize& view) {
             break;
         case SDL_MOUSEWHEEL: {
             if (e.wheel.which == SDL_TOUCH_MOUSEID || e.wheel.y == 0) break;
-            const int notches = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -e.wheel.y : e.wheel.y;
+            const int notches =
+                e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -e.wheel.y : e.wheel.y;
             auto p = windowToStage(view, e.wheel.mouseX, e.wheel.mouseY, m_stage.stageWidth,
                                    m_stage.stageHeight);
             if (p && !(m_covered && m_covered->contains(p->x, p->y)))

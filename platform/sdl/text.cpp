@@ -178,7 +178,8 @@ namespace {
 // Where a line may break before each character of one paragraph (no hard breaks in it): the
 // Unicode line-breaking rules (ICU), with two rules of ours on top: a number keeps the unit
 // after it ("30万元"), and a short run of Chinese characters stays whole.
-std::vector<bool> breakOpportunities(const std::vector<Char>& cs, std::size_t from, std::size_t to) {
+std::vector<bool> breakOpportunities(const std::vector<Char>& cs, std::size_t from,
+                                     std::size_t to) {
     std::vector<bool> out(to - from, false);
     if (to - from < 2) return out;
     static std::unique_ptr<icu::BreakIterator> iterator = [] {
@@ -197,7 +198,8 @@ std::vector<bool> breakOpportunities(const std::vector<Char>& cs, std::size_t fr
     if (iterator) {
         iterator->setText(u);
         std::size_t k = 0;
-        for (std::int32_t b = iterator->first(); b != icu::BreakIterator::DONE; b = iterator->next()) {
+        for (std::int32_t b = iterator->first(); b != icu::BreakIterator::DONE;
+             b = iterator->next()) {
             while (k < unitOf.size() && unitOf[k] < b) ++k;
             if (k < unitOf.size() && unitOf[k] == b && k > 0) out[k] = true;
         }
@@ -548,8 +550,11 @@ std::optional<SDL_FRect> TextRenderer::extent(const TextDraw& d) {
     if (!b->texture) r.w = r.h = 0;
     if (d.caret && !b->lines.empty()) {
         // The caret stands at most one line's height from the block, anywhere along it.
-        const double left = std::min<double>(r.x, p->boxL), right = std::max<double>(r.x + r.w, p->boxL + p->bw * p->k) + b->px;
-        const double top = std::min<double>(r.y, p->boxT + p->blockY), bottom = std::max<double>(r.y + r.h, p->boxT + p->blockY + b->lines.size() * b->step + b->px);
+        const double left = std::min<double>(r.x, p->boxL),
+                     right = std::max<double>(r.x + r.w, p->boxL + p->bw * p->k) + b->px;
+        const double top = std::min<double>(r.y, p->boxT + p->blockY),
+                     bottom = std::max<double>(
+                         r.y + r.h, p->boxT + p->blockY + b->lines.size() * b->step + b->px);
         r = SDL_FRect{float(left), float(top), float(right - left), float(bottom - top)};
     }
     return r;

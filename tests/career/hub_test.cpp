@@ -6,8 +6,8 @@
 #include "career/fixtures.h"
 #include "career/hub.h"
 #include "career/index.h"
-#include "players/sheet.h"
 #include "platform/user_settings.h"
+#include "players/sheet.h"
 #include "squad/lineup.h"
 #include "squad/market.h"
 #include "squad/selfmade.h"
@@ -35,7 +35,8 @@ class HubTest : public ::testing::Test {
 
     // A career of five players whose welcome notice was closed before, plus `extra` keys.
     void saveCareer(std::initializer_list<std::pair<const char*, Value>> extra = {}) {
-        testing::saveKeys({{"heroarr", testing::fiveRecords()}, {"gamedyc", 1}, {"zdmc", "闪电战队"}});
+        testing::saveKeys(
+            {{"heroarr", testing::fiveRecords()}, {"gamedyc", 1}, {"zdmc", "闪电战队"}});
         testing::saveKeys(extra);
     }
     // A new run over the save; continue shows the prepared hub.
@@ -113,8 +114,8 @@ TEST_F(HubTest, RefusalsCloseLikeTheWelcomeNotice) {
 // buttons drawn by a symbol of their own keep their look.
 TEST_F(HubTest, SecondaryActionsAreDrawnAsSecondaryButtons) {
     const std::pair<const char*, bool> labels[] = {
-        {"取消", true}, {"放弃", true}, {"关闭", true}, {"确定", false}, {"自制选手", false},
-        {"购买", false}, {"开始", false}};
+        {"取消", true},      {"放弃", true},  {"关闭", true}, {"确定", false},
+        {"自制选手", false}, {"购买", false}, {"开始", false}};
     for (const auto& [label, secondary] : labels) {
         SCOPED_TRACE(label);
         ANN button;

@@ -25,9 +25,9 @@ class EngineTest : public ::testing::Test {
     void SetUp() override {
         d.launch();
         testing::saveKeys({{"heroarr", testing::fiveRecords()},
-                  {"gamedyc", 1},
-                  {"zdmc", "闪电战队"},
-                  {"zrArr", Value::list({"a"})}});
+                           {"gamedyc", 1},
+                           {"zdmc", "闪电战队"},
+                           {"zrArr", Value::list({"a"})}});
     }
     void continueIntoHub() {
         d.restart();
@@ -168,7 +168,8 @@ TEST_F(EngineTest, NextOpponentLabelByWeek) {
 }
 
 TEST_F(EngineTest, WeekPastTheSeasonTurnsToOneAndHidesTheCalendarWidget) {
-    testing::saveKeys({{"dqz", 53}, {"sj", 3}, {"jhspm", 4}, {"tijs", 1}, {"tidsarr", Value::list({"NV"})}});
+    testing::saveKeys(
+        {{"dqz", 53}, {"sj", 3}, {"jhspm", 4}, {"tijs", 1}, {"tidsarr", Value::list({"NV"})}});
     continueIntoHub();
     EXPECT_EQ(index::dqz, 1);
     EXPECT_FALSE(hub().riqi->visible);
@@ -241,30 +242,30 @@ TEST_F(EngineTest, GroupTableAsDrawnUpWithItsIrregularRounds) {
 // The two tables of the season's fixtures as drawn up, written out here on their own (not
 // taken from the code): week, then each pairing "left-right" in order.
 const std::pair<int, const char*> kDrawnUpRounds[] = {
-        {2, "我的战队-DK VG.P-EP HGT-IMG TONGFU-MVP CDEC-OB"},
-        {4, "我的战队-VG.P DK-TONGFU HGT-MVP CDEC-IMG EP-OB"},
-        {6, "我的战队-HGT DK-IMG VG.P-OB TONGFU-EP CDEC-MVP"},
-        {8, "我的战队-TONGFU DK-MVP VG.P-IMG HGT-OB CDEC-EP"},
-        {10, "我的战队-CDEC VG.P-DK HGT-EP TONGFU-IMG MVP-OB"},
-        {12, "我的战队-OB DK-HGT VG.P-MVP CDEC-TONGFU IMG-EP"},
-        {14, "我的战队-MVP DK-EP VG.P-CDEC HGT-TONGFU OB-IMG"},
-        {16, "我的战队-IMG DK-CDEC VG.P-HGT TONGFU-OB MVP-EP"},
-        {18, "我的战队-EP DK-OB VG.P-TONGFU HGT-CDEC MVP-IMG"},
-        {22, "我的战队-TS NV-EHOME RAVE-NEWBEE ALLIANCE-HELLRAISERS LGD-NiP C9-TE IG-ASUS VG-EG"},
-        {23, "我的战队-VG NV-NEWBEE RAVE-EHOME NiP-HELLRAISERS LGD-ALLIANCE ASUS-TE IG-C9 TS-EG"},
-        {24, "我的战队-EG RAVE-NV NEWBEE-EHOME LGD-HELLRAISERS NiP-ALLIANCE IG-TE ASUS-C9 TS-VG"},
-        {25, "我的战队-IG HELLRAISERS-NV ALLIANCE-EHOME NiP-NEWBEE LGD-RAVE EG-TE VG-C9 TS-ASUS"},
-        {26, "我的战队-ASUS ALLIANCE-NV HELLRAISERS-EHOME LGD-NEWBEE NiP-RAVE VG-C9 EG-C9 TS-IG"},
-        {27, "我的战队-C9 NiP-NV LGD-EHOME HELLRAISERS-NEWBEE ALLIANCE-RAVE TS-IG EG-ASUS IG-VG"},
-        {28, "我的战队-TE LGD-NV NiP-EHOME ALLIANCE-NEWBEE HELLRAISERS-RAVE TS-C9 VG-ASUS EG-IG"},
-        {29, "我的战队-LGD TE-NV C9-EHOME ASUS-NEWBEE IG-RAVE EG-HELLRAISERS VG-ALLIANCE TS-NiP"},
-        {30, "我的战队-NiP C9-NV TE-EHOME IG-NEWBEE ASUS-RAVE VG-HELLRAISERS EG-ALLIANCE TS-LGD"},
-        {31, "我的战队-ALLIANCE ASUS-NV IG-EHOME TE-NEWBEE C9-RAVE TS-HELLRAISERS EG-EHOME VG-LGD"},
-        {32, "我的战队-HELLRAISERS IG-NV ASUS-EHOME C9-NEWBEE TE-RAVE TS-ALLIANCE VG-NiP EG-LGD"},
-        {33, "我的战队-EHOME TS-NV EG-NEWBEE VG-RAVE ASUS-HELLRAISERS IG-ALLIANCE TE-NiP C9-LGD"},
-        {34, "我的战队-NV TS-EHOME VG-NEWBEE EG-RAVE IG-HELLRAISERS ASUS-ALLIANCE C9-NiP TE-LGD"},
-        {35, "我的战队-RAVE EG-EHOME VG-NV TS-NEWBEE TE-HELLRAISERS C9-ALLIANCE ASUS-NiP IG-LGD"},
-        {36, "我的战队-NEWBEE VG-NV EG-EHOME TS-RAVE C9-HELLRAISERS TE-ALLIANCE IG-NiP ASUS-LGD"},
+    {2, "我的战队-DK VG.P-EP HGT-IMG TONGFU-MVP CDEC-OB"},
+    {4, "我的战队-VG.P DK-TONGFU HGT-MVP CDEC-IMG EP-OB"},
+    {6, "我的战队-HGT DK-IMG VG.P-OB TONGFU-EP CDEC-MVP"},
+    {8, "我的战队-TONGFU DK-MVP VG.P-IMG HGT-OB CDEC-EP"},
+    {10, "我的战队-CDEC VG.P-DK HGT-EP TONGFU-IMG MVP-OB"},
+    {12, "我的战队-OB DK-HGT VG.P-MVP CDEC-TONGFU IMG-EP"},
+    {14, "我的战队-MVP DK-EP VG.P-CDEC HGT-TONGFU OB-IMG"},
+    {16, "我的战队-IMG DK-CDEC VG.P-HGT TONGFU-OB MVP-EP"},
+    {18, "我的战队-EP DK-OB VG.P-TONGFU HGT-CDEC MVP-IMG"},
+    {22, "我的战队-TS NV-EHOME RAVE-NEWBEE ALLIANCE-HELLRAISERS LGD-NiP C9-TE IG-ASUS VG-EG"},
+    {23, "我的战队-VG NV-NEWBEE RAVE-EHOME NiP-HELLRAISERS LGD-ALLIANCE ASUS-TE IG-C9 TS-EG"},
+    {24, "我的战队-EG RAVE-NV NEWBEE-EHOME LGD-HELLRAISERS NiP-ALLIANCE IG-TE ASUS-C9 TS-VG"},
+    {25, "我的战队-IG HELLRAISERS-NV ALLIANCE-EHOME NiP-NEWBEE LGD-RAVE EG-TE VG-C9 TS-ASUS"},
+    {26, "我的战队-ASUS ALLIANCE-NV HELLRAISERS-EHOME LGD-NEWBEE NiP-RAVE VG-C9 EG-C9 TS-IG"},
+    {27, "我的战队-C9 NiP-NV LGD-EHOME HELLRAISERS-NEWBEE ALLIANCE-RAVE TS-IG EG-ASUS IG-VG"},
+    {28, "我的战队-TE LGD-NV NiP-EHOME ALLIANCE-NEWBEE HELLRAISERS-RAVE TS-C9 VG-ASUS EG-IG"},
+    {29, "我的战队-LGD TE-NV C9-EHOME ASUS-NEWBEE IG-RAVE EG-HELLRAISERS VG-ALLIANCE TS-NiP"},
+    {30, "我的战队-NiP C9-NV TE-EHOME IG-NEWBEE ASUS-RAVE VG-HELLRAISERS EG-ALLIANCE TS-LGD"},
+    {31, "我的战队-ALLIANCE ASUS-NV IG-EHOME TE-NEWBEE C9-RAVE TS-HELLRAISERS EG-EHOME VG-LGD"},
+    {32, "我的战队-HELLRAISERS IG-NV ASUS-EHOME C9-NEWBEE TE-RAVE TS-ALLIANCE VG-NiP EG-LGD"},
+    {33, "我的战队-EHOME TS-NV EG-NEWBEE VG-RAVE ASUS-HELLRAISERS IG-ALLIANCE TE-NiP C9-LGD"},
+    {34, "我的战队-NV TS-EHOME VG-NEWBEE EG-RAVE IG-HELLRAISERS ASUS-ALLIANCE C9-NiP TE-LGD"},
+    {35, "我的战队-RAVE EG-EHOME VG-NV TS-NEWBEE TE-HELLRAISERS C9-ALLIANCE ASUS-NiP IG-LGD"},
+    {36, "我的战队-NEWBEE VG-NV EG-EHOME TS-RAVE C9-HELLRAISERS TE-ALLIANCE IG-NiP ASUS-LGD"},
 };
 
 TEST_F(EngineTest, FixtureTableIsTheDrawnUpOneRoundByRound) {
@@ -433,7 +434,8 @@ TEST_F(EngineTest, EqualPointsPutTheUsersTeamFirst) {
     // The cup's last round leaves the user level with VG.P at the top: the user wins the cup.
     testing::saveKeys({{"dqz", 18}, {"zdjf10", 8}, {"zdjf2", 9}});
     continueIntoHub();
-    testing::playCareerMatch(d, true, testing::RoundScript{{0, 0, 0, 0, 0, 0, 0}, 1});  // VG.P loses to EP
+    testing::playCareerMatch(d, true,
+                             testing::RoundScript{{0, 0, 0, 0, 0, 0, 0}, 1});  // VG.P loses to EP
     d.advance(1.2);
     EXPECT_EQ(index::sj, 1);
     EXPECT_EQ(index::zhiji, 25 + 1 + 10) << "the cup winner's prize";

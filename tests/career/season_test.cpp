@@ -226,9 +226,9 @@ class SeasonTest : public ::testing::Test {
             EXPECT_EQ(d.find("GAME.BLDZ"), nullptr);
         }
         const Value nextBefore = index::tidsArr.deepCopy();
-        testing::playCareerMatch(d, won,
-                                 week < 37 ? std::optional(testing::RoundScript{kLeftWins, fanChange})
-                                           : std::nullopt);
+        testing::playCareerMatch(
+            d, won,
+            week < 37 ? std::optional(testing::RoundScript{kLeftWins, fanChange}) : std::nullopt);
         pointer += 5;
         if (won) funds = fromTenths(toTenths(funds) + 10);
 

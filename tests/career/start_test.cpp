@@ -14,7 +14,7 @@ namespace {
 using testing::GameDriver;
 
 class StartTest : public ::testing::Test {
-protected:
+  protected:
     GameDriver d;
     void SetUp() override { d.launch(); }
     void restart() {
@@ -61,16 +61,38 @@ TEST_F(StartTest, SaveReadBackAfterRestartEqualsWhatWasWritten) {
     Value pool = Value::list();
     for (int i = 0; i < 249; ++i) pool.push(249 - i);
     pool.setAt(300, 17);
-    testing::saveKeys({{"pm1", "NV"},        {"pm10", "TS"},      {"dyint2", 3},        {"dyzt4", "状态：极佳"},
-              {"heroarr", testing::fiveRecords()},     {"herodjArr", Value::list({"白银", "青铜", "钻石", "青铜", "黄金"})},
-              {"zhiji", 12.3},      {"dsint", 40},       {"gongzi", 0.7},      {"zdmc", "我的战队名"},
-              {"gamedyc", 1},       {"xxArr", Value::list({"消息一", "消息二"})},
-              {"fssl", 1234},       {"zrArr", Value::list({"Zain", "Nys"})},
-              {"zdArr", pool},      {"xlcs", 2},         {"zdjf1", 3},         {"zdjf16", 7},
-              {"zdjf10", 5},        {"sj", 2},           {"lxcc", 4},          {"lxbc", 0},
-              {"scshu", 9},         {"lxcczg", 6},       {"lxbczg", 2},        {"tijs", 1},
-              {"dqz", 47},          {"tidsarr", Value::list({"LGD", "IG"})}, {"jhspm", 2},
-              {"webgame", "我的战队名123456"}, {"win", 3}, {"loss", 8}});
+    testing::saveKeys({{"pm1", "NV"},
+                       {"pm10", "TS"},
+                       {"dyint2", 3},
+                       {"dyzt4", "状态：极佳"},
+                       {"heroarr", testing::fiveRecords()},
+                       {"herodjArr", Value::list({"白银", "青铜", "钻石", "青铜", "黄金"})},
+                       {"zhiji", 12.3},
+                       {"dsint", 40},
+                       {"gongzi", 0.7},
+                       {"zdmc", "我的战队名"},
+                       {"gamedyc", 1},
+                       {"xxArr", Value::list({"消息一", "消息二"})},
+                       {"fssl", 1234},
+                       {"zrArr", Value::list({"Zain", "Nys"})},
+                       {"zdArr", pool},
+                       {"xlcs", 2},
+                       {"zdjf1", 3},
+                       {"zdjf16", 7},
+                       {"zdjf10", 5},
+                       {"sj", 2},
+                       {"lxcc", 4},
+                       {"lxbc", 0},
+                       {"scshu", 9},
+                       {"lxcczg", 6},
+                       {"lxbczg", 2},
+                       {"tijs", 1},
+                       {"dqz", 47},
+                       {"tidsarr", Value::list({"LGD", "IG"})},
+                       {"jhspm", 2},
+                       {"webgame", "我的战队名123456"},
+                       {"win", 3},
+                       {"loss", 8}});
     restart();
     EXPECT_EQ(index::pm[1], "NV");
     EXPECT_EQ(index::pm[10], "TS");
@@ -110,14 +132,22 @@ TEST_F(StartTest, SaveReadBackAfterRestartEqualsWhatWasWritten) {
 }
 
 TEST_F(StartTest, NewCareerResetsAllButTheCarriedOverKeys) {
-    testing::saveKeys({{"scshu", 9}, {"webgame", "老战队111111"}, {"win", 3}, {"loss", 1},
-              {"gamedyc", 1}, {"heroarr", testing::fiveRecords()}, {"zhiji", 99},
-              {"dqz", 30}, {"zdjf5", 4}, {"tidsarr", Value::list({"NV"})}});
+    testing::saveKeys({{"scshu", 9},
+                       {"webgame", "老战队111111"},
+                       {"win", 3},
+                       {"loss", 1},
+                       {"gamedyc", 1},
+                       {"heroarr", testing::fiveRecords()},
+                       {"zhiji", 99},
+                       {"dqz", 30},
+                       {"zdjf5", 4},
+                       {"tidsarr", Value::list({"NV"})}});
     restart();
     tapNewCareer();
     for (const char* key : {"scshu", "webgame", "win", "loss", "gamedyc", "heroarr"})
         EXPECT_TRUE(index::kksa->has(key)) << key;
-    for (const char* key : {"zhiji", "dqz", "zdjf5", "tidsarr"}) EXPECT_FALSE(index::kksa->has(key)) << key;
+    for (const char* key : {"zhiji", "dqz", "zdjf5", "tidsarr"})
+        EXPECT_FALSE(index::kksa->has(key)) << key;
     EXPECT_EQ(index::gamedyc, 0);
     EXPECT_EQ(index::heroArr.size(), 0u);
     EXPECT_EQ(index::scshu, 9) << "total wins carry over";
@@ -152,7 +182,8 @@ TEST_F(StartTest, NewCareerRemovesExactlyTheResetKeysInOneFlush) {
     const std::vector<std::string> kept = {"heroarr", "gamedyc", "scshu", "webgame", "win", "loss"};
 
     for (const auto& k : removed) index::kksa->set(k, 1);
-    for (const auto& k : kept) index::kksa->set(k, k == "heroarr" ? testing::fiveRecords() : Value(1));
+    for (const auto& k : kept)
+        index::kksa->set(k, k == "heroarr" ? testing::fiveRecords() : Value(1));
     index::kksa->set("webgame", "老战队");
     index::kksa->flush();
     restart();
@@ -204,7 +235,8 @@ TEST_F(StartTest, ShortRosterIsDroppedOnlyWhileTheWelcomeWasNeverClosed) {
 }
 
 TEST_F(StartTest, ListLoadedAndChangedInPlaceIsSavedByAnotherKeysFlush) {
-    testing::saveKeys({{"xxArr", Value::list({"一", "二", "三"})}, {"herodjArr", Value::list({"青铜", "青铜", "青铜", "青铜", "青铜"})}});
+    testing::saveKeys({{"xxArr", Value::list({"一", "二", "三"})},
+                       {"herodjArr", Value::list({"青铜", "青铜", "青铜", "青铜", "青铜"})}});
     restart();
     index::xxArr.removeAt(0);
     index::herodjArr.setAt(1, "白金");
@@ -222,10 +254,16 @@ TEST_F(StartTest, PoolAbsentOnAFilledPoolAppendsAnotherRun) {
 }
 
 TEST_F(StartTest, DamagedValuesLoadTheirStartValues) {
-    testing::saveKeys({{"zhiji", "lots"}, {"dqz", Value::list()}, {"herodjArr", Value::list({"青铜"})},
-              {"zdArr", Value::list({1, 2, 3})}, {"xxArr", "not a list"}, {"zdmc", 5},
-              {"tidsarr", Value::list({1, 2})}, {"heroarr", "junk"}, {"webgame", 7},
-              {"fssl", 300}});
+    testing::saveKeys({{"zhiji", "lots"},
+                       {"dqz", Value::list()},
+                       {"herodjArr", Value::list({"青铜"})},
+                       {"zdArr", Value::list({1, 2, 3})},
+                       {"xxArr", "not a list"},
+                       {"zdmc", 5},
+                       {"tidsarr", Value::list({1, 2})},
+                       {"heroarr", "junk"},
+                       {"webgame", 7},
+                       {"fssl", 300}});
     restart();
     EXPECT_EQ(index::zhiji, 25);
     EXPECT_EQ(index::dqz, 1);
@@ -267,8 +305,9 @@ TEST_F(StartTest, NamingScreenConfirmsTheFieldsTextAtThatMoment) {
     d.frames(1);
     EXPECT_TRUE(d.visible("BEGIN.qd")) << "a name of blanks is accepted";
     d.tap("BEGIN.qd");
-    EXPECT_EQ(d.text("BEGIN.GGB.wz"),
-              "      战队名称为   .点击确认，开始你的Torvane生涯.\n\n 本游戏承诺没有内购，请放心游戏。");
+    EXPECT_EQ(
+        d.text("BEGIN.GGB.wz"),
+        "      战队名称为   .点击确认，开始你的Torvane生涯.\n\n 本游戏承诺没有内购，请放心游戏。");
     d.tap("BEGIN.GGB.a2");  // 取消
     EXPECT_EQ(d.find("BEGIN.GGB"), nullptr);
     EXPECT_TRUE(d.visible("BEGIN.qd"));

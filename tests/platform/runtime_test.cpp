@@ -9,7 +9,7 @@ namespace wexo {
 namespace {
 
 class RuntimeTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { Runtime::reset(30); }
     void TearDown() override { Runtime::reset(30); }
     Runtime& rt() { return Runtime::current(); }
@@ -112,7 +112,8 @@ TEST_F(RuntimeTest, OrderInsideOneFrame) {
     advance(0.1);
     order.erase(std::remove(order.begin(), order.end(), "frame"), order.end());
     // Three frames pass by 0.1 s; the early call fires on the second frame.
-    EXPECT_EQ(order, (std::vector<std::string>{"call-early", "call-1", "timer", "call-2", "tween-done"}));
+    EXPECT_EQ(order,
+              (std::vector<std::string>{"call-early", "call-1", "timer", "call-2", "tween-done"}));
     order.clear();
     rt().step();
     EXPECT_EQ(order, (std::vector<std::string>{"call-next-frame", "frame"}));
@@ -154,7 +155,8 @@ TEST_F(RuntimeTest, NewTweenOfAPropertyReplacesTheRunningOne) {
     clip->x = 1000;
     clip->y = 50;
     bool firstDone = false;
-    rt().tweenTo(*clip, 0.5, TweenProps{.x = 0, .y = 100}, Ease::CubicInOut, [&] { firstDone = true; });
+    rt().tweenTo(*clip, 0.5, TweenProps{.x = 0, .y = 100}, Ease::CubicInOut,
+                 [&] { firstDone = true; });
     advance(0.2);
     rt().tweenTo(*clip, 0.5, TweenProps{.x = 500});
     advance(1);

@@ -32,7 +32,7 @@ constexpr const char* kTestArt = R"([
 ])";
 
 class SceneTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         Runtime::reset(30);
         ArtLibrary::instance().loadJson(kTestArt, "scene_test");
@@ -116,12 +116,10 @@ TEST_F(SceneTest, ClickBubblesFromTheButtonWhenItsLabelIsTouched) {
     stage->addChild(popup);
     std::vector<std::string> got;
     auto a2 = popup->child<Clip>("a2");
-    a2->addEventListener(EventType::Click, "a2", [&](Event& e) {
-        got.push_back("a2:" + e.target->name);
-    });
-    popup->addEventListener(EventType::Click, "popup", [&](Event& e) {
-        got.push_back("popup:" + e.currentTarget->name);
-    });
+    a2->addEventListener(EventType::Click, "a2",
+                         [&](Event& e) { got.push_back("a2:" + e.target->name); });
+    popup->addEventListener(EventType::Click, "popup",
+                            [&](Event& e) { got.push_back("popup:" + e.currentTarget->name); });
     tap(570, 320);  // on the label text, which takes no touches
     EXPECT_EQ(got, (std::vector<std::string>{"a2:a2", "popup:t.Popup"}));
 }
@@ -233,7 +231,9 @@ TEST_F(SceneTest, EditableFieldKeepsItsCapAndDropsControlCharacters) {
     stage->backspace();
     stage->backspace();
     EXPECT_EQ(field.text, "战");
-    stage->textInput("\xff\xfe" "a");
+    stage->textInput(
+        "\xff\xfe"
+        "a");
     EXPECT_EQ(field.text, "战a") << "broken UTF-8 is dropped";
     tap(1000, 600);
     EXPECT_FALSE(field.focused());
@@ -254,7 +254,8 @@ TEST_F(SceneTest, ColourMatrixFromSaturationAndBrightness) {
     Color white = dim.apply(Color{255, 255, 255, 128});
     EXPECT_EQ(white.r, 235);
     EXPECT_EQ(white.a, 128);
-    auto both = ColorMatrix::fromSaturationBrightness(1, -20).after(ColorMatrix::fromSaturationBrightness(1, 10));
+    auto both = ColorMatrix::fromSaturationBrightness(1, -20).after(
+        ColorMatrix::fromSaturationBrightness(1, 10));
     EXPECT_EQ(both.apply(Color{100, 100, 100, 255}).r, 90);
 }
 

@@ -11,10 +11,15 @@ TEST(Value, NumbersPrintInShortestFormWithoutExponent) {
         double in;
         const char* out;
     };
-    const Case cases[] = {{25, "25"},       {22.5, "22.5"},  {0.3, "0.3"},
+    const Case cases[] = {{25, "25"},
+                          {22.5, "22.5"},
+                          {0.3, "0.3"},
                           {0.1 + 0.2, "0.30000000000000004"},
-                          {-1, "-1"},       {1e21, "1000000000000000000000"},
-                          {0.000001, "0.000001"}, {-0.0, "0"}, {19.2, "19.2"}};
+                          {-1, "-1"},
+                          {1e21, "1000000000000000000000"},
+                          {0.000001, "0.000001"},
+                          {-0.0, "0"},
+                          {19.2, "19.2"}};
     for (const auto& c : cases) EXPECT_EQ(formatNumber(c.in), c.out) << c.in;
 }
 

@@ -33,8 +33,7 @@ std::vector<testing::Bound> sheetNames() {
         out.push_back({XUANS::attrTextName(n), Kind::Text});
         out.push_back({XUANS::markName(n), Kind::Clip});
     }
-    for (const char* t : {"d0", "d1", "d2", "d3", "d4", "d5", "e1"})
-        out.push_back({t, Kind::Text});
+    for (const char* t : {"d0", "d1", "d2", "d3", "d4", "d5", "e1"}) out.push_back({t, Kind::Text});
     return out;
 }
 

@@ -422,7 +422,8 @@ TEST_F(PurchaseTest, ResetRestoresTheBudgetAndEmptiesTheSquad) {
 }
 
 TEST_F(PurchaseTest, RestartAfterThreeBuysFindsTheStoreAsTheNewCareerLeftIt) {
-    testing::saveKeys({{"heroarr", testing::fiveRecords()}, {"gamedyc", 1}, {"zhiji", 3.5}, {"scshu", 4}});
+    testing::saveKeys(
+        {{"heroarr", testing::fiveRecords()}, {"gamedyc", 1}, {"zhiji", 3.5}, {"scshu", 4}});
     d.restart();
     d.frames(1);
     d.tap("newa");

@@ -220,13 +220,14 @@ SDL_Event wheelEvent(int y, double mx, double my, Uint32 which = 0,
 TEST_F(Input, DragsAndWheelReachTheStage) {
     std::vector<std::string> seen;
     button->addEventListener(EventType::MouseMove, "m", [&](Event& e) {
-        seen.push_back("move " + std::to_string(int(e.stageX)) + "," + std::to_string(int(e.stageY)));
+        seen.push_back("move " + std::to_string(int(e.stageX)) + "," +
+                       std::to_string(int(e.stageY)));
     });
     button->addEventListener(EventType::MouseWheel, "w", [&](Event& e) {
         seen.push_back("wheel " + std::to_string(int(e.delta)));
     });
     const ViewSize wide{1920, 1080, 1920, 1080};  // 1.5 times the stage
-    send(motion(300, 210), wide);  // no press: nothing
+    send(motion(300, 210), wide);                 // no press: nothing
     send(mouse(SDL_MOUSEBUTTONDOWN, 300, 210), wide);
     send(motion(450, 300), wide);
     send(motion(450, 300, SDL_TOUCH_MOUSEID), wide);  // made from a touch: dropped
@@ -239,7 +240,8 @@ TEST_F(Input, DragsAndWheelReachTheStage) {
     send(wheelEvent(2, 300, 210, 0, SDL_MOUSEWHEEL_FLIPPED), wide);
     send(wheelEvent(1, 300, 210, SDL_TOUCH_MOUSEID), wide);
     send(wheelEvent(1, 1800, 1000), wide);  // over nothing
-    EXPECT_EQ(seen, (std::vector<std::string>{"move 300,200", "move 256,144", "wheel 1", "wheel -2"}));
+    EXPECT_EQ(seen,
+              (std::vector<std::string>{"move 300,200", "move 256,144", "wheel 1", "wheel -2"}));
     router->setCovered(Rect{100, 100, 200, 80});
     send(wheelEvent(1, 300, 210), wide);
     EXPECT_EQ(seen.size(), 4u) << "the covered strip takes the wheel too";

@@ -323,7 +323,8 @@ TEST(FieldText, ShowsTheCompositionAfterTheTextAndACaretWhileFocused) {
 TEST(FitText, ANameStaysInsideItsBox) {
     if (!cjkFont()) GTEST_SKIP() << kMissingFontHelp;
     const Color white{0xF5, 0xF7, 0xFA};
-    for (const char* name : {"姓名:   Lumen_Drift.047", "姓名:   LilSeirvroun", "星辰大海无敌超级电子竞技战队"}) {
+    for (const char* name :
+         {"姓名:   Lumen_Drift.047", "姓名:   LilSeirvroun", "星辰大海无敌超级电子竞技战队"}) {
         SCOPED_TRACE(name);
         for (bool fit : {false, true}) {
             auto stage = makeStage();

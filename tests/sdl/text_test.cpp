@@ -204,16 +204,17 @@ TEST_P(Ellipsis, CutsWholeCharactersAndEndsInAnEllipsis) {
     EXPECT_EQ(ellipsize(c.text, c.width, fixedAdvance), c.want);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, Ellipsis,
-    ::testing::Values(CutCase{"fits", "战队123456", 50, "战队123456"},
-                      CutCase{"exactly", "战队12", 30, "战队12"},
-                      CutCase{"digits", "战队123456", 44, "战队123…"},
-                      CutCase{"Chinese", "闪电战队123456", 34, "闪电…"},
-                      CutCase{"no room", "战队", 4, "…"},
-                      CutCase{"first line", "战队\n第二行", 100, "战队"},
-                      CutCase{"empty", "", 10, ""}),
-    [](const ::testing::TestParamInfo<CutCase>& i) { return testing::testName(i.param.name); });
+INSTANTIATE_TEST_SUITE_P(Table, Ellipsis,
+                         ::testing::Values(CutCase{"fits", "战队123456", 50, "战队123456"},
+                                           CutCase{"exactly", "战队12", 30, "战队12"},
+                                           CutCase{"digits", "战队123456", 44, "战队123…"},
+                                           CutCase{"Chinese", "闪电战队123456", 34, "闪电…"},
+                                           CutCase{"no room", "战队", 4, "…"},
+                                           CutCase{"first line", "战队\n第二行", 100, "战队"},
+                                           CutCase{"empty", "", 10, ""}),
+                         [](const ::testing::TestParamInfo<CutCase>& i) {
+                             return testing::testName(i.param.name);
+                         });
 
 // A cut field leaves nothing of its text right of its box; an uncut one runs past it.
 TEST(EllipsisField, DrawsNothingPastItsBox) {

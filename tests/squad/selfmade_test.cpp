@@ -15,7 +15,7 @@ namespace {
 using testing::GameDriver;
 
 class SelfMadeTest : public ::testing::Test {
-protected:
+  protected:
     GameDriver d;
     std::shared_ptr<ZZDY> z;
 
@@ -89,7 +89,8 @@ TEST_F(SelfMadeTest, NameEntryAndItsPopup) {
     EXPECT_EQ(z->xuans->text("d0").text, "未计算");
     EXPECT_EQ(d.text("ZZDY.tzann.wz"), "停止");
     d.frames(1);
-    EXPECT_EQ(z->xuans->text("a1").text, std::to_string(z->attr[1])) << "the number rolls on the sheet";
+    EXPECT_EQ(z->xuans->text("a1").text, std::to_string(z->attr[1]))
+        << "the number rolls on the sheet";
 }
 
 // A grade shows only once its number has stopped: a rolling attribute has no mark yet.
@@ -158,7 +159,8 @@ TEST_F(SelfMadeTest, ThirtyStopsFinishThePlayerAndShuffleThePoolsForTheRun) {
     EXPECT_NE(GAME::hero2, before) << "the pool was shuffled in place";
     EXPECT_EQ(GAME::hero2.size(), before.size());
     auto declared = allHeroNames();
-    for (std::size_t i = 0; i < declared.size(); ++i) ASSERT_EQ(GAME::allhero.at(i).str(), declared[i]);
+    for (std::size_t i = 0; i < declared.size(); ++i)
+        ASSERT_EQ(GAME::allhero.at(i).str(), declared[i]);
     EXPECT_EQ(z->xuans->text("e1").text, z->scyx.toString());
     EXPECT_FALSE(d.visible("ZZDY.ggba"));
     d.advance(1);
@@ -192,8 +194,8 @@ TEST_F(SelfMadeTest, ReportValueTable) {
         std::size_t technique, lanes, mind;
         int value;
     };
-    const Case cases[] = {{0, 0, 2, 0},  {1, 0, 0, 1},  {3, 0, 0, 1},   {4, 0, 0, 3},  {0, 1, 0, 1},
-                          {0, 2, 0, 1},  {0, 3, 0, 2},  {0, 0, 3, 1},   {0, 0, 5, 1},  {0, 0, 6, 2},
+    const Case cases[] = {{0, 0, 2, 0},  {1, 0, 0, 1},   {3, 0, 0, 1},   {4, 0, 0, 3}, {0, 1, 0, 1},
+                          {0, 2, 0, 1},  {0, 3, 0, 2},   {0, 0, 3, 1},   {0, 0, 5, 1}, {0, 0, 6, 2},
                           {0, 0, 10, 2}, {0, 0, 11, 10}, {4, 3, 11, 15}, {3, 2, 10, 4}};
     for (const auto& c : cases) {
         std::vector<std::string> tech(c.technique, "技术"), lanes(c.lanes, "中路");
@@ -211,14 +213,15 @@ TEST_F(SelfMadeTest, SellingAddsTheValueToTheFundsAcrossARestart) {
     enterName("阿杰");
     std::array<int, 31> v{};
     v.fill(50);
-    v[1] = v[5] = v[11] = v[12] = 90;          // four technique labels: 3
-    v[2] = 90;                                 // one lane: 1
+    v[1] = v[5] = v[11] = v[12] = 90;  // four technique labels: 3
+    v[2] = 90;                         // one lane: 1
     stopAll(v);
     d.advance(1);
     EXPECT_EQ(z->gujia, 4);
-    EXPECT_EQ(d.text("ZZDY.ggba.wz"),
-              "      阿杰是一个擅打多个位置的选手，他最擅长打五号位,他在技术方面可以说是一个天才少年。"
-              "他精通于在中路、他的精神品质不堪入目。这个选手的价值大概在4万左右。");
+    EXPECT_EQ(
+        d.text("ZZDY.ggba.wz"),
+        "      阿杰是一个擅打多个位置的选手，他最擅长打五号位,他在技术方面可以说是一个天才少年。"
+        "他精通于在中路、他的精神品质不堪入目。这个选手的价值大概在4万左右。");
     EXPECT_EQ(d.text("ZZDY.ggba.a1.wz"), "转会市场");
     d.tap("ZZDY.ggba.a2");  // 查看能力
     EXPECT_FALSE(d.visible("ZZDY.ggba"));
@@ -247,7 +250,8 @@ TEST_F(SelfMadeTest, WorthlessPlayerOnlyExitsAndLeavesTheFunds) {
     d.advance(1);
     EXPECT_EQ(z->gujia, 0);
     EXPECT_EQ(d.text("ZZDY.ggba.a1.wz"), "退出");
-    EXPECT_NE(d.text("ZZDY.ggba.wz").find("这样的选手根本卖不出去。你的钱白花了。"), std::string::npos);
+    EXPECT_NE(d.text("ZZDY.ggba.wz").find("这样的选手根本卖不出去。你的钱白花了。"),
+              std::string::npos);
     d.tap("ZZDY.ggba.a1");
     EXPECT_EQ(z->parent(), nullptr);
     EXPECT_EQ(index::zhiji, 2.5);

@@ -305,9 +305,9 @@ TEST_F(TrainingTest, ApplyingTheCardChangesOnePlayerAndIsSaved) {
     // The card's attributes show its arrows, the others their grades as the legend gives them.
     for (int e = 1; e <= 30; ++e) {
         const int n = x->entry(e);
-        const int expected = e >= 3 && e <= 5   ? 4
-                             : e == 6           ? 5
-                                                : static_cast<int>(gradeOf(attribute(before, n)));
+        const int expected = e >= 3 && e <= 5 ? 4
+                             : e == 6         ? 5
+                                              : static_cast<int>(gradeOf(attribute(before, n)));
         EXPECT_EQ(x->nxuan->mark(n).currentFrame(), expected) << e;
     }
     EXPECT_EQ(x->nxuan->d1->text, before.get("namea").str());

@@ -68,7 +68,8 @@ void collectTexts(const DisplayObject& obj, std::vector<ShownText>& out) {
     };
     if (const auto* field = dynamic_cast<const TextField*>(&obj)) {
         if (!field->text.empty())
-            out.push_back({field->text, boxOf({0, 0, field->width, field->height}), field->style.color});
+            out.push_back(
+                {field->text, boxOf({0, 0, field->width, field->height}), field->style.color});
         return;
     }
     const auto* clip = dynamic_cast<const Clip*>(&obj);

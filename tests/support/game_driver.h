@@ -9,7 +9,7 @@
 namespace wexo::testing {
 
 class GameDriver : public Driver {
-public:
+  public:
     explicit GameDriver(std::uint64_t seed = 1);
     // Starts the game and shows the title (its buttons are wired on the first frame).
     void launch();

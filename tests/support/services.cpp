@@ -15,11 +15,10 @@ int RecordingAds::count(std::string_view call) const {
     return static_cast<int>(std::count(calls.begin(), calls.end(), std::string(call)));
 }
 
-void ScriptedNative::confirm(std::string_view title, std::string_view message,
-                             std::string_view yes, std::string_view no,
-                             std::function<void(bool)> done) {
-    dialogs.push_back(DialogRecord{std::string(title), std::string(message), std::string(yes),
-                                   std::string(no)});
+void ScriptedNative::confirm(std::string_view title, std::string_view message, std::string_view yes,
+                             std::string_view no, std::function<void(bool)> done) {
+    dialogs.push_back(
+        DialogRecord{std::string(title), std::string(message), std::string(yes), std::string(no)});
     if (!answers.empty()) {
         bool a = answers.front();
         answers.pop_front();

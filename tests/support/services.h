@@ -11,7 +11,7 @@
 namespace wexo::testing {
 
 class RecordingAds : public Ads {
-public:
+  public:
     std::vector<std::string> calls;  // "init:unit", "banner", "request:unit", "show"
     bool ready = false;
     bool failRequests = false;
@@ -29,7 +29,7 @@ struct DialogRecord {
 
 // Answers dialogs from a script (true = the first button); unanswered dialogs stay open.
 class ScriptedNative : public Native {
-public:
+  public:
     bool isSupported = true;
     std::deque<bool> answers;
     std::vector<DialogRecord> dialogs;
@@ -44,7 +44,7 @@ public:
 };
 
 class RecordingSound : public Sound {
-public:
+  public:
     std::vector<std::string> played;
     void play(std::string_view name) override { played.emplace_back(name); }
 };
