@@ -329,9 +329,10 @@ void Clip::applyFramePlacement() {
     for (auto& [def, weak] : m_artChildren) {
         auto obj = weak.lock();
         if (!obj) continue;
-        bool placedSomewhere = std::any_of(frames.begin(), frames.end(), [&](const FrameDef& f) {
-            return f.place.count(def->name);
-        });
+        const std::string& name = def->name;  // Clang 14 cannot capture a structured binding
+        bool placedSomewhere =
+            std::any_of(frames.begin(), frames.end(),
+                        [&name](const FrameDef& f) { return f.place.count(name); });
         if (!placedSomewhere) continue;
         Placement p;
         if (current) {
