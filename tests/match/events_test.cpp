@@ -11,12 +11,16 @@
 #include <vector>
 
 #include "career/index.h"
+#include "match/career_match.h"
+#include "modes/watched_match.h"
+#include "online/online_match.h"
 #include "platform/runtime.h"
 #include "platform/settings.h"
 #include "players/card.h"
 #include "players/move_phrases.h"
 #include "players/special_moves.h"
 #include "support/driver.h"
+#include "support/match_rules.h"
 
 namespace wexo {
 namespace {
@@ -25,20 +29,16 @@ using namespace std::string_literals;
 
 enum Variant : unsigned { kCareer = 1, kOnline = 2, kWatched = 4 };
 
+// The screens' own variants, so a change to one of them shows here.
 MatchVariant variantOf(Variant which) {
-    MatchVariant v;
-    if (which == kWatched) {
-        v.ourWord = "天辉方";
-        v.theirWord = "夜魇方";
-        v.maxKind = 9;
-        v.actorNames = RoleNames::CardHandle;
-        v.movePlace = MovePlace::Digit;
-    } else if (which == kOnline) {
-        v.amounts = AmountRule::Online;
-        v.roleNames = RoleNames::Position;
-        v.kind11Weight = 2;
+    switch (which) {
+        case kWatched:
+            return DCZJ::watchedVariant();
+        case kOnline:
+            return WEBDZ::onlineVariant();
+        default:
+            return BISHAI::careerVariant();
     }
-    return v;
 }
 
 std::string replaceAll(std::string s, std::string_view from, std::string_view to) {
@@ -642,7 +642,7 @@ TEST_F(Events, BossAttempts) {
 
 TEST_F(Events, BossEventsAlternate) {
     fresh(kCareer);
-    const MatchVariant v;
+    const MatchVariant v = variantOf(kCareer);
     std::vector<int> weights, flags;
     for (int i = 0; i < 3; ++i) {
         const int before = st.dshl;
@@ -1130,7 +1130,7 @@ TEST_F(Events, FlavourEventsWaitForTheirMinute) {
             SCOPED_TRACE(std::to_string(kind) + " at " + std::to_string(minute));
             fresh(kCareer);
             st.Zzdhh = minute;
-            t5Fun(st, MatchVariant(), kind, 1, 1, 1, 1);
+            t5Fun(st, variantOf(kCareer), kind, 1, 1, 1, 1);
             const bool plays = minute > threshold;
             EXPECT_EQ(st.zkuangStr.empty(), !plays);
             EXPECT_EQ(st.dshl > 0, plays);
@@ -1481,7 +1481,7 @@ TEST_F(Events, NotesTellWhatDecided) {
     EventNotes notes;
     st.notes = &notes;
     rng().script({drawing(20, 99), drawing(1, 2)});
-    t5Fun(st, MatchVariant(), 1, 2, 1, 1, 3);
+    t5Fun(st, variantOf(kCareer), 1, 2, 1, 1, 3);
     std::map<std::string, std::string> facts(notes.facts.begin(), notes.facts.end());
     EXPECT_EQ(notes.draws, (std::vector<int>{20, 1}));
     EXPECT_EQ(facts["r"], "20");
@@ -1491,7 +1491,7 @@ TEST_F(Events, NotesTellWhatDecided) {
 
     notes = {};
     a(2).dazhao = "三杀";
-    t5Fun(st, MatchVariant(), 8, 2, 2, 1, 1);
+    t5Fun(st, variantOf(kCareer), 8, 2, 2, 1, 1);
     facts = {notes.facts.begin(), notes.facts.end()};
     EXPECT_EQ(facts["move"], "三杀");
     EXPECT_EQ(facts["row"], "5");
@@ -1500,7 +1500,7 @@ TEST_F(Events, NotesTellWhatDecided) {
     for (int j = 1; j <= 5; ++j) b(j).yp = b(j).tdhz = b(j).ldl = 40;
     b(3).yp = 43;
     a(5).grzs = "团战";
-    t5Fun(st, MatchVariant(), 4, 2, 1, 1, 1);
+    t5Fun(st, variantOf(kCareer), 4, 2, 1, 1, 1);
     facts = {notes.facts.begin(), notes.facts.end()};
     EXPECT_EQ(facts["fighter"], "5");
     EXPECT_EQ(facts["strength"], "603");
@@ -1511,7 +1511,7 @@ TEST_F(Events, NumbersOutOfRangeAndMissingCardsReadAsBlank) {
     fresh(kCareer);
     st.A[2].reset();
     st.B[0].reset();
-    const MatchVariant v;
+    const MatchVariant v = variantOf(kCareer);
     struct Call {
         int kind, side, actor, target, place;
     };
@@ -1715,7 +1715,7 @@ class WholeMatches : public Events {
     }
 };
 
-TEST_F(WholeMatches, LeadsAreTheSumOfTracedChangesAndLinesComeFromTheTable) {
+TEST_F(WholeMatches, LeadsMoveByTheRulesAmountsAndLinesComeFromTheTable) {
     constexpr std::array<int, 5> kEndMinutes = {45, 50, 55, 65, 75};
     for (Variant which : {kCareer, kOnline, kWatched}) {
         const MatchVariant v = variantOf(which);
@@ -1748,9 +1748,17 @@ TEST_F(WholeMatches, LeadsAreTheSumOfTracedChangesAndLinesComeFromTheTable) {
 
                 notes = {};
                 const int dshl = st.dshl;
+                const int expBefore = st.Zjyc, goldBefore = st.Zjjc;
                 t5Fun(st, v, kind, side, actor, target, place);
                 ++events;
                 ASSERT_EQ(replays, events);
+                // The amounts of the rules for the branch the event took, on their own.
+                const testing::LeadChange amounts =
+                    testing::expectedLeadChange(st, v, kind, side, actor, target, notes.draws);
+                EXPECT_EQ(st.Zjyc - expBefore, amounts.exp)
+                    << "kind " << kind << ": " << st.zkuangStr;
+                EXPECT_EQ(st.Zjjc - goldBefore, amounts.gold)
+                    << "kind " << kind << ": " << st.zkuangStr;
 
                 ASSERT_FALSE(notes.draws.empty());
                 EXPECT_GE(notes.draws[0], 1);
