@@ -12,7 +12,7 @@
 
 namespace wexo {
 
-BISHAI::BISHAI() : MatchScreen(MatchVariant{}) {
+BISHAI::BISHAI() : MatchScreen(careerVariant()) {
     name = "BISHAI";
     dsjlFun();
     creat();

@@ -11,6 +11,9 @@ namespace wexo {
 
 class BISHAI : public MatchScreen {
   public:
+    // The career match plays the engine's defaults: our words, every kind, toggle and picks.
+    static MatchVariant careerVariant() { return MatchVariant{}; }
+
     // Set-up: the opponent's records, the cards and positions, then the picks.
     BISHAI();
 

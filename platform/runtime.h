@@ -100,6 +100,8 @@ class Runtime {
                  std::function<void()> onComplete = {});
     void killTweensOf(const DisplayObject& target);
     bool tweening(const DisplayObject& target) const;
+    // The tweens held, a freed target's included until the next frame drops it.
+    std::size_t tweenCount() const { return m_tweens.size(); }
 
     Random& random() { return m_random; }
 

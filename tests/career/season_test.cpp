@@ -26,7 +26,7 @@ constexpr const char* kUser = "我的战队";
 constexpr const char* kTeam = "闪电战队";
 const std::array<int, 7> kLeftWins = {1, 1, 1, 1, 1, 1, 1};
 
-// What the Part's week rule says, written out week by week.
+// The hub's week rule, written out week by week.
 bool expectedMatchWeek(int week, int place, int tijs) {
     if (week >= 2 && week <= 18) return week % 2 == 0;
     if (week >= 22 && week <= 36) return true;
@@ -35,6 +35,14 @@ bool expectedMatchWeek(int week, int place, int tijs) {
     auto it = first.find(place);
     return tijs == 0 && it != first.end() && week >= it->second && week <= 50;
 }
+
+// The block of pool slots each playoff team plays from: 45 and then five further per team, in
+// the group stage's list order.
+const std::map<std::string, int> kPlayoffBlocks = {
+    {"NV", 45},       {"EHOME", 50}, {"NEWBEE", 55}, {"RAVE", 60}, {"HELLRAISERS", 65},
+    {"ALLIANCE", 70}, {"NiP", 75},   {"LGD", 80},    {"TE", 85},   {"C9", 90},
+    {"ASUS", 95},     {"IG", 100},   {"EG", 105},    {"VG", 110},  {"TS", 115},
+};
 
 // Playoff opponents by group place, as places of the final table.
 std::vector<int> playoffPlaces(int place) {
@@ -164,7 +172,8 @@ class SeasonTest : public ::testing::Test {
         EXPECT_EQ(hub().zdmc->text, kTeam);
     }
 
-    // The label after the refresh of week w, by the Part's rule and our choice for 19-21.
+    // The label after the refresh of week w: the season's opponents, and the group stage's first
+    // opponent in the weeks 19-21 between the stages.
     void updateLabel(int w) {
         if (w >= 2 && w <= 18)
             label = "下一场对手：" + index::lsJBa.at((w + 1) / 2 - 1).str();
@@ -212,8 +221,7 @@ class SeasonTest : public ::testing::Test {
 
     void playMatch(int week, bool won, int fanChange) {
         // Playoff weeks take the block of the next opponent in place of the saved pointer.
-        const int base = week >= 37 ? baseSlotOfTeam(index::tidsArr.at(0).toString()) : -1;
-        if (base >= 0) pointer = base;
+        if (week >= 37) pointer = kPlayoffBlocks.at(index::tidsArr.at(0).str());
         d.tap("GAME.xlan");
         EXPECT_EQ(index::dsint, pointer) << "read from its key, or the playoff team's block";
         const Round* round = fixtures::roundOfWeek(week);

@@ -13,6 +13,7 @@
 #include "players/card.h"
 #include "players/heroes.h"
 #include "support/game_driver.h"
+#include "support/match_rules.h"
 
 namespace wexo {
 namespace {
@@ -215,7 +216,7 @@ TEST_F(CareerFlow, PicksInsideTheMatchGiveTheHeroesAndTagOurCards) {
         heroes[i] = d.text(hero + ".wz");
         d.tap(hero);
         const int role = 1 + (k + 2) % 6;
-        roles[i] = std::string(kRoleWords[static_cast<std::size_t>(role - 1)]);
+        roles[i] = testing::kRoleLabels[static_cast<std::size_t>(role - 1)];
         d.tap("GAME.BISHAI.GRZS.g" + std::to_string(role));
     }
     EXPECT_EQ(d.find("GAME.BISHAI.GRZS"), nullptr);
@@ -237,24 +238,33 @@ TEST_F(CareerFlow, PicksInsideTheMatchGiveTheHeroesAndTagOurCards) {
     }
     // The opponent's roles are one row of its tactic table, by the position each card plays.
     bool row = false;
-    for (const auto& tactic : kOpponentRoles) {
+    for (const auto& tactic : testing::kOpponentTactics) {
         bool all = true;
         for (std::size_t k = 0; k < 5; ++k)
-            all = all && m->st.B[static_cast<std::size_t>(m->st.dswanb[k])]->grzs == tactic[k];
+            all =
+                all && m->st.B[static_cast<std::size_t>(m->st.dswanb[k])]->grzs == tactic.roles[k];
         row = row || all;
     }
     EXPECT_TRUE(row);
 }
 
-// Checks each event's lead changes against its traced facts.
+// Checks each event's lead changes against the rules' amounts for the branch it took, and the
+// traced changes against the leads on the screen.
 struct LeadSums : MatchTracer {
     int Zjyc = 0, Zjjc = 0, events = 0;
+    int shownExp = 0, shownGold = 0;  // the leads after the previous event
     void event(const MatchScreen& m, const TickDraws& t, const EventNotes& n) override {
         int de = 0, dg = 0;
         for (const auto& [name, value] : n.facts) {
             if (name == "Zjyc") de += std::stoi(value);
             if (name == "Zjjc") dg += std::stoi(value);
         }
+        const testing::LeadChange want = testing::expectedLeadChange(
+            m.st, m.variant, t.kind, t.side, t.actor, t.target, n.draws);
+        EXPECT_EQ(m.st.Zjyc - shownExp, want.exp) << "kind " << t.kind << ": " << m.st.zkuangStr;
+        EXPECT_EQ(m.st.Zjjc - shownGold, want.gold) << "kind " << t.kind << ": " << m.st.zkuangStr;
+        shownExp = m.st.Zjyc;
+        shownGold = m.st.Zjjc;
         Zjyc += de;
         Zjjc += dg;
         ++events;
@@ -263,7 +273,7 @@ struct LeadSums : MatchTracer {
     }
 };
 
-TEST(CareerFlowMatches, LeadsAreTheSumOfTheTracedChangesOnTheScreen) {
+TEST(CareerFlowMatches, LeadsMoveByTheRulesAmountsAndTheTracedChanges) {
     for (std::uint64_t seed : {3, 5, 8, 13, 21}) {
         GameDriver d(seed);
         d.launch();

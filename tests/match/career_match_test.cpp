@@ -8,6 +8,7 @@
 #include "career/hub.h"
 #include "career/index.h"
 #include "match/career_match.h"
+#include "modes/watched_match.h"
 #include "players/card.h"
 #include "players/roster.h"
 #include "players/sheet.h"
@@ -103,14 +104,20 @@ TEST_F(MatchTest, SetUpBuildsTheOpponentBlockAndPlacesBothRows) {
     EXPECT_LT(hub->childIndex(d.find("GAME.BISHAI")), hub->childIndex(d.find("GAME.BLDZ")));
     d.tap("GAME.BLDZ");
     BISHAI& m = *d.get<BISHAI>("GAME.BISHAI");
-    // The opponent: slots 20..24 of the pool as built (card numbers 21..25), deep copies.
+    // The opponent: slots 20..24 of the pool as built (card numbers 21..25), each record a deep
+    // copy whose hero list is neither the template's nor another record's.
     ASSERT_EQ(index::dsArr.size(), 5u);
     std::set<int> top;
     for (std::size_t i = 0; i < 5; ++i) {
         Value rec = index::dsArr.at(i);
         EXPECT_EQ(rec.get("IDa").toInt(), 21 + static_cast<int>(i));
         EXPECT_EQ(m.st.B[i]->IDa, 21 + static_cast<int>(i)) << "card B" << i + 1;
-        EXPECT_FALSE(rec.get("scyx").same(m.st.B[i]->scyx) && false);
+        ASSERT_TRUE(rec.get("scyx").isList());
+        EXPECT_FALSE(rec.get("scyx").same(heroOBJ::heroSJ.scyx)) << "record " << i;
+        for (std::size_t j = 0; j < i; ++j)
+            EXPECT_FALSE(rec.get("scyx").same(index::dsArr.at(j).get("scyx")))
+                << "records " << j << " and " << i;
+        EXPECT_EQ(m.st.B[i]->scyx, rec.get("scyx")) << "card B" << i + 1 << " plays its record";
         EXPECT_EQ(m.st.B[i]->y, MatchScreen::kTopY);
         top.insert(m.st.dswanb[i]);
     }
@@ -122,9 +129,8 @@ TEST_F(MatchTest, SetUpBuildsTheOpponentBlockAndPlacesBothRows) {
         EXPECT_EQ(m.st.A[k]->y, MatchScreen::kBottomY);
         EXPECT_EQ(m.st.A[k]->namea, names[k]);
     }
-    // The template record keeps the last copy; the copies share nothing with it.
+    // The template record keeps the last copy.
     EXPECT_EQ(heroOBJ::heroSJ.IDa, 25);
-    EXPECT_FALSE(index::dsArr.at(4).get("scyx").same(heroOBJ::heroSJ.scyx));
     // The press conference over the tactic popup; after them and the picks the intro slides in
     // from the left.
     ASSERT_TRUE(d.visible("GAME.BISHAI.DUIHUA"));
@@ -300,6 +306,37 @@ TEST_F(MatchTest, TickKindsBySideBandsAndTheEndMinute) {
     ASSERT_EQ(rec.verdicts.size(), 1u);
 }
 
+// The kind's range widens only after minutes 10 and 20: a tick landing on 10 or 20 still draws
+// from the narrower range, one minute later from the wider one.
+TEST_F(MatchTest, KindRangesWidenOnlyAfterMinutes10And20) {
+    career(2);
+    BISHAI& m = openMatch();
+    start();
+    Recorder rec;
+    MatchScreen::tracer = &rec;
+    struct Band {
+        int minute, widest;
+    };
+    const Band bands[] = {
+        {.minute = 9, .widest = 3},  {.minute = 10, .widest = 3}, {.minute = 11, .widest = 7},
+        {.minute = 19, .widest = 7}, {.minute = 20, .widest = 7}, {.minute = 21, .widest = 20},
+    };
+    for (const Band& b : bands) {
+        // The kind drawn at the top and at the bottom of the source: the range's ends.
+        for (const auto& [kindValue, kind] : {std::pair{0.999, b.widest}, {0.0, 1}}) {
+            SCOPED_TRACE("minute " + std::to_string(b.minute));
+            // Minute step 1, end minute 75, the kind, then side, actor, target and place.
+            m.st.Zzdhh = b.minute - 1;
+            rng().script({0.0, 0.999, kindValue, 0, 0, 0, 0});
+            const auto before = rec.ticks.size();
+            for (int f = 0; f < 150 && rec.ticks.size() == before; ++f) d.frames(1);
+            ASSERT_EQ(rec.ticks.size(), before + 1);
+            EXPECT_EQ(rec.ticks.back().minute, b.minute);
+            EXPECT_EQ(rec.ticks.back().kind, kind);
+        }
+    }
+}
+
 TEST_F(MatchTest, DelayToggleAndThePause) {
     career(2);
     BISHAI& m = openMatch();
@@ -328,7 +365,7 @@ struct VerdictCase {
 };
 
 TEST(Verdict, FirstTestThatHoldsAtItsBoundaries) {
-    const MatchVariant career;
+    const MatchVariant career = BISHAI::careerVariant();
     for (const auto& c : std::initializer_list<VerdictCase>{{2001, 2001, 0, 9, 1, true},
                                                             {2000, 2000, 300, 300, 7, true},
                                                             {2000, 2000, 299, 300, 8, false},
@@ -352,9 +389,7 @@ TEST(Verdict, FirstTestThatHoldsAtItsBoundaries) {
 }
 
 TEST(Verdict, WatchedMatchTextsTakeItsSideWords) {
-    MatchVariant watched;
-    watched.ourWord = "天辉方";
-    watched.theirWord = "夜魇方";
+    const MatchVariant watched = DCZJ::watchedVariant();
     auto v = [&](int a, int b, int o, int t) { return MatchScreen::decide(a, b, o, t, watched); };
     EXPECT_EQ(v(3000, 3000, 0, 0).line, "\n最后一波团战中，装备和等级均碾压对手，天辉方轻松获胜。");
     EXPECT_EQ(v(3000, 3000, 0, 0).popup,

@@ -20,6 +20,7 @@
 #include "players/roster.h"
 #include "support/art_check.h"
 #include "support/driver.h"
+#include "support/match_rules.h"
 
 namespace wexo {
 namespace {
@@ -176,8 +177,9 @@ TEST_F(PicksTest, OpponentRolesFollowTheDrawnTacticRowOnTheCardPlayingEachPositi
         layCards();
         rng().script({(draw - 0.5) / 4});
         EXPECT_EQ(dszs(st), draw);
-        const auto& row = kOpponentRoles[std::size_t(draw - 1)];
-        EXPECT_EQ(row[0], "成为核心");
+        const testing::TacticRow& tactic = testing::kOpponentTactics[std::size_t(draw - 1)];
+        ASSERT_EQ(tactic.draw, draw);
+        const auto& row = tactic.roles;
         for (int k = 1; k <= 5; ++k) {
             ZHK& card = *st.B[std::size_t(st.dswanb[std::size_t(k - 1)])];
             EXPECT_EQ(card.grzs, row[std::size_t(k - 1)]) << k;
@@ -192,9 +194,6 @@ TEST_F(PicksTest, OpponentRolesFollowTheDrawnTacticRowOnTheCardPlayingEachPositi
             EXPECT_TRUE(tagsOf(*ours).empty());
         }
     }
-    // The tables' repeated roles.
-    EXPECT_EQ(std::count(kOpponentRoles[0].begin(), kOpponentRoles[0].end(), "保护核心"), 2);
-    EXPECT_EQ(std::count(kOpponentRoles[3].begin(), kOpponentRoles[3].end(), "推进"), 3);
 }
 
 // One full run of the picks, pressing tactic `tactic`, hero button heroAt[k-1] and role button
@@ -214,7 +213,7 @@ TEST_F(PicksTest, SameSequenceWhicheverTacticWithTheCoverEnforcingHeroThenRole) 
         EXPECT_EQ(d.text("host.TDZS.wz"), "战队战术安排");
         for (int i = 1; i <= 4; ++i)
             EXPECT_EQ(d.text("host.TDZS.g" + std::to_string(i) + ".wz"),
-                      kTeamTactics[std::size_t(i - 1)]);
+                      testing::kTacticLabels[std::size_t(i - 1)]);
         EXPECT_FALSE(d.visible("host.GRZS"));
 
         const std::vector<std::string> declared = poolNames(GAME::hero1);
@@ -239,7 +238,7 @@ TEST_F(PicksTest, SameSequenceWhicheverTacticWithTheCoverEnforcingHeroThenRole) 
         EXPECT_EQ(d.text("host.GRZS.wz"), "个人战术安排");
         for (int i = 1; i <= 6; ++i)
             EXPECT_EQ(d.text("host.GRZS.g" + std::to_string(i) + ".wz"),
-                      kRoleWords[std::size_t(i - 1)]);
+                      testing::kRoleLabels[std::size_t(i - 1)]);
 
         // The shuffled pools: Bhe1 is the first of each, which the first hero button shows.
         std::array<std::vector<std::string>, 5> shuffled;
@@ -283,7 +282,7 @@ TEST_F(PicksTest, SameSequenceWhicheverTacticWithTheCoverEnforcingHeroThenRole) 
             popup.yxselFun(2);
             EXPECT_EQ(st.Ahe1[std::size_t(k - 1)], hero);
 
-            const auto role = kRoleWords[std::size_t(roleAt[std::size_t(k - 1)] - 1)];
+            const auto& role = testing::kRoleLabels[std::size_t(roleAt[std::size_t(k - 1)] - 1)];
             d.tap("host.GRZS.g" + std::to_string(roleAt[std::size_t(k - 1)]));
             EXPECT_EQ(popup.grzs[std::size_t(k - 1)], role);
             EXPECT_EQ(afterCalls, k == 5 ? 1 : 0);
@@ -299,7 +298,7 @@ TEST_F(PicksTest, SameSequenceWhicheverTacticWithTheCoverEnforcingHeroThenRole) 
 
         for (int k = 1; k <= 5; ++k) {
             ZHK& card = *st.A[std::size_t(k - 1)];
-            const auto role = kRoleWords[std::size_t(roleAt[std::size_t(k - 1)] - 1)];
+            const auto& role = testing::kRoleLabels[std::size_t(roleAt[std::size_t(k - 1)] - 1)];
             EXPECT_EQ(card.grzs, role) << k;
             auto tags = tagsOf(card);
             ASSERT_EQ(tags.size(), 1u) << k;

@@ -26,40 +26,87 @@ std::vector<std::string> rowNames(const Value& rows) {
     return out;
 }
 
-TEST(BettingRows, FifteenTeamsWithTheirOddsWeightsInOrder) {
-    const std::pair<const char*, int> expected[15] = {
-        {"HELLRAISERS", 10}, {"ASUS", 10}, {"NEWBEE", 10}, {"HGT", 10}, {"NV", 20},
-        {"ALLIANCE", 30},    {"NiP", 20},  {"LGD", 50},    {"TE", 50},  {"C9", 60},
-        {"EHOME", 30},       {"IG", 100},  {"EG", 150},    {"VG", 150}, {"TS", 150}};
-    const Value rows = DZT::teamRows();
+bool endsWith(const std::string& s, const std::string& tail) {
+    return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
+}
+
+Value teamRow(const char* zd, int pl) {
+    Value row = Value::record();
+    row.set("zd", zd);
+    row.set("pl", pl);
+    return row;
+}
+
+TEST_F(BettingTest, FifteenTeamsWithTheirOddsWeightsInTheOrderTheDrawStartsFrom) {
+    struct Team {
+        const char* zd;
+        int pl;
+        const char* odds;  // the figure the pairing shows against this team
+    };
+    const Team teams[15] = {
+        {.zd = "HELLRAISERS", .pl = 10, .odds = "1"}, {.zd = "ASUS", .pl = 10, .odds = "1"},
+        {.zd = "NEWBEE", .pl = 10, .odds = "1"},      {.zd = "HGT", .pl = 10, .odds = "1"},
+        {.zd = "NV", .pl = 20, .odds = "2"},          {.zd = "ALLIANCE", .pl = 30, .odds = "3"},
+        {.zd = "NiP", .pl = 20, .odds = "2"},         {.zd = "LGD", .pl = 50, .odds = "5"},
+        {.zd = "TE", .pl = 50, .odds = "5"},          {.zd = "C9", .pl = 60, .odds = "6"},
+        {.zd = "EHOME", .pl = 30, .odds = "3"},       {.zd = "IG", .pl = 100, .odds = "10"},
+        {.zd = "EG", .pl = 150, .odds = "15"},        {.zd = "VG", .pl = 150, .odds = "15"},
+        {.zd = "TS", .pl = 150, .odds = "15"},
+    };
+    career(4, 8);
+    DZT* t = openTable();
+    ASSERT_NE(t, nullptr);
+    const Value& rows = t->my_Array;  // as built, before the rules' 确定 draws
     ASSERT_EQ(rows.size(), 15u);
     for (std::size_t i = 0; i < 15; ++i) {
-        EXPECT_EQ(rows.at(i).get("zd").str(), expected[i].first);
-        EXPECT_EQ(rows.at(i).get("pl").toInt(), expected[i].second);
+        SCOPED_TRACE(teams[i].zd);
+        EXPECT_EQ(rows.at(i).get("zd").str(), teams[i].zd);
+        EXPECT_EQ(rows.at(i).get("pl").toInt(), teams[i].pl);
+        // A team as A: the last figure of the pairing is the one shown against it.
+        EXPECT_TRUE(endsWith(DZT::pairingText(rows.at(i), rows.at(0)),
+                             std::string(11, ' ') + "1:" + teams[i].odds))
+            << DZT::pairingText(rows.at(i), rows.at(0));
     }
 }
 
 TEST(BettingRows, PairingTextPiecesWithOddsAsPlainNumbers) {
-    const Value rows = DZT::teamRows();
-    auto row = [&](const std::string& team) {
-        for (std::size_t i = 0; i < rows.size(); ++i)
-            if (rows.at(i).get("zd").str() == team) return rows.at(i);
-        return Value();
-    };
-    const std::string eleven(11, ' '), sixteen(16, ' ');
     struct Case {
-        const char *a, *b, *oddsA, *oddsB;  // oddsA: the figure shown after A (B's weight)
+        Value a, b;
+        const char* text;
     };
-    for (const Case& c :
-         {Case{"HELLRAISERS", "TS", "15", "1"}, Case{"TS", "HELLRAISERS", "1", "15"},
-          Case{"VG", "EG", "15", "15"}, Case{"HGT", "IG", "10", "1"}, Case{"NiP", "C9", "6", "2"},
-          Case{"ALLIANCE", "LGD", "5", "3"}}) {
-        const std::string a = c.a, b = c.b;
-        EXPECT_EQ(DZT::pairingText(row(a), row(b)),
-                  "第一轮竞猜，TI冒泡赛，由 " + a + " 对阵 " + b + " \n\n赔率为: " + a + eleven +
-                      "1:" + c.oddsA + " \n\n" + sixteen + b + eleven + "1:" + c.oddsB)
-            << a << " v " << b;
-    }
+    const Case cases[] = {
+        {.a = teamRow("HELLRAISERS", 10),
+         .b = teamRow("TS", 150),
+         .text = "第一轮竞猜，TI冒泡赛，由 HELLRAISERS 对阵 TS \n\n"
+                 "赔率为: HELLRAISERS           1:15 \n\n"
+                 "                TS           1:1"},
+        {.a = teamRow("TS", 150),
+         .b = teamRow("HELLRAISERS", 10),
+         .text = "第一轮竞猜，TI冒泡赛，由 TS 对阵 HELLRAISERS \n\n"
+                 "赔率为: TS           1:1 \n\n"
+                 "                HELLRAISERS           1:15"},
+        {.a = teamRow("VG", 150),
+         .b = teamRow("EG", 150),
+         .text = "第一轮竞猜，TI冒泡赛，由 VG 对阵 EG \n\n"
+                 "赔率为: VG           1:15 \n\n"
+                 "                EG           1:15"},
+        {.a = teamRow("HGT", 10),
+         .b = teamRow("IG", 100),
+         .text = "第一轮竞猜，TI冒泡赛，由 HGT 对阵 IG \n\n"
+                 "赔率为: HGT           1:10 \n\n"
+                 "                IG           1:1"},
+        {.a = teamRow("NiP", 20),
+         .b = teamRow("C9", 60),
+         .text = "第一轮竞猜，TI冒泡赛，由 NiP 对阵 C9 \n\n"
+                 "赔率为: NiP           1:6 \n\n"
+                 "                C9           1:2"},
+        {.a = teamRow("ALLIANCE", 30),
+         .b = teamRow("LGD", 50),
+         .text = "第一轮竞猜，TI冒泡赛，由 ALLIANCE 对阵 LGD \n\n"
+                 "赔率为: ALLIANCE           1:5 \n\n"
+                 "                LGD           1:3"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(DZT::pairingText(c.a, c.b), c.text);
 }
 
 TEST_F(BettingTest, RulesThenTheBracketThenThePairingTwoSecondsLater) {
@@ -109,21 +156,34 @@ TEST_F(BettingTest, RulesThenTheBracketThenThePairingTwoSecondsLater) {
 
 TEST_F(BettingTest, ThePairingIsAlwaysSlotsA9AndA8) {
     career(4, 8);
+    // The bracket a10..a1 if the rows stayed in the order they are built in.
+    std::vector<std::string> unshuffled = rowNames(DZT::teamRows());
+    unshuffled.resize(10);
+    std::set<std::pair<std::string, std::string>> pairings;
     for (std::uint64_t seed : {1u, 2u, 3u, 42u, 977u}) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
         rng().seed(seed);
         DZT* t = openTable();
         ASSERT_NE(t, nullptr);
         d.tap("GAME.DZT.ggb.a2");
         waitForPairing();
+        std::vector<std::string> bracket;
+        for (int slot = 10; slot >= 1; --slot)
+            bracket.push_back(d.text("GAME.DZT.winz.a" + std::to_string(slot) + ".wz"));
+        EXPECT_NE(bracket, unshuffled) << "the rows are drawn into a new order";
         const std::string a9 = d.text("GAME.DZT.winz.a9.wz"), a8 = d.text("GAME.DZT.winz.a8.wz");
-        EXPECT_EQ(d.text("GAME.DZT.cggb.a1.wz"), a9) << "seed " << seed;
-        EXPECT_EQ(d.text("GAME.DZT.cggb.a2.wz"), a8) << "seed " << seed;
+        EXPECT_EQ(d.text("GAME.DZT.cggb.a1.wz"), a9);
+        EXPECT_EQ(d.text("GAME.DZT.cggb.a2.wz"), a8);
+        EXPECT_TRUE(d.text("GAME.DZT.cggb.wz")
+                        .starts_with("第一轮竞猜，TI冒泡赛，由 " + a9 + " 对阵 " + a8 + " "));
+        pairings.insert({a9, a8});
         const std::string a10 = d.text("GAME.DZT.winz.a10.wz");
         EXPECT_EQ(d.text("GAME.DZT.cggb.wz").find(a10 + " "), std::string::npos)
             << "row 0 plays in no announced pairing";
         d.tap("GAME.DZT.clo");
         EXPECT_EQ(d.find("GAME.DZT"), nullptr);
     }
+    EXPECT_GT(pairings.size(), 1u) << "each opening draws its own pairing";
 }
 
 TEST_F(BettingTest, HellraisersAgainstTsThroughThePopup) {

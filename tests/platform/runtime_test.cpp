@@ -167,10 +167,19 @@ TEST_F(RuntimeTest, NewTweenOfAPropertyReplacesTheRunningOne) {
 
 TEST_F(RuntimeTest, TweenOfAFreedClipIsDropped) {
     auto clip = std::make_shared<Clip>();
-    rt().tweenTo(*clip, 0.5, TweenProps{.x = 100});
+    auto other = std::make_shared<Clip>();
+    bool completed = false;
+    rt().tweenTo(*clip, 0.5, TweenProps{.x = 100}, Ease::Linear, [&] { completed = true; });
+    rt().tweenTo(*other, 0.5, TweenProps{.x = 100});
+    ASSERT_EQ(rt().tweenCount(), 2u);
     clip.reset();
-    advance(1);  // must not touch the freed clip (ASan would tell)
-    SUCCEED();
+    rt().step();  // must not touch the freed clip (ASan would tell)
+    EXPECT_EQ(rt().tweenCount(), 1u) << "the freed clip's tween is gone at the next frame";
+    EXPECT_TRUE(rt().tweening(*other));
+    advance(1);
+    EXPECT_FALSE(completed) << "nor does it complete";
+    EXPECT_EQ(other->x, 100);
+    EXPECT_EQ(rt().tweenCount(), 0u);
 }
 
 TEST_F(RuntimeTest, DrawsStayInsideTheirRangeAtTheEdgesOfTheSource) {
