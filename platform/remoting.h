@@ -36,8 +36,11 @@ inline constexpr const char* kMalformed = "Client.Malformed";  // not a well-for
 using ResultFn = std::function<void(const Value&)>;
 using FaultFn = std::function<void(const Fault&)>;
 
+// A call with no answer after this long is a fault.
+inline constexpr double kTimeoutSeconds = 20;
+
 struct Options {
-    double timeoutSeconds = 20;  // on the runtime's clock
+    double timeoutSeconds = kTimeoutSeconds;  // on the runtime's clock
     std::size_t maxReplyBytes = 1u << 20;
     amf0::Limits limits{.maxDepth = 32,
                         .maxElements = 1u << 16,

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <map>
 #include <set>
 
 #include "career/hub.h"
@@ -189,7 +190,12 @@ TEST_F(OnlineMatch, AWinLeavesItsMessageInTheResultAndTheCodeOnTheService) {
     settle();
     d.advance(MatchScreen::kResultDelay + 0.05);
     ASSERT_TRUE(d.visible(in("ggb")));
-    EXPECT_EQ(popupOfMatch(*m), verdictText + "\n" + online::winnerText(m->code, me()));
+    // The verdict, then the message straight after it, as one text the popup wraps.
+    const std::map<int, std::string> message = {
+        {1, "小菜鸟。"}, {2, "来啊来啊，找我复仇啊！"}, {3, "你小叔到此一游。"}};
+    ASSERT_TRUE(message.count(m->code)) << m->code;
+    EXPECT_EQ(popupOfMatch(*m),
+              verdictText + "你给你的对手留言道：" + message.at(m->code) + "打败你的是：" + me());
     EXPECT_FALSE(m->ggb->a1().visible);
     Value row = lastWinnerRows(kRival).at(0);
     EXPECT_EQ(row.at(0).str(), me());
@@ -264,7 +270,7 @@ TEST_P(UploadFault, ShowsInThePopupBeforeOrAfterItShows) {
     if (!c.faultBeforePopup) {
         EXPECT_NE(popupOfMatch(*m).find(online::kWinnerPrefix), std::string::npos);
         if (c.closedBeforeFault) d.tap(in("ggb.a2"));
-        d.advance(21);  // the call's time-out
+        d.advance(remoting::kTimeoutSeconds + 1);
         settle();
     }
     if (!c.closedBeforeFault) {
