@@ -106,4 +106,10 @@ std::size_t callsInFlight();
 // the network has something for the next frame.
 void waitForNetwork(int maxMs);
 
+// For tools that run frames faster than real time (the game's frames follow real time): with
+// it on, a frame with a call in flight waits until the call has been on the wire as long in
+// real time as on the clock, or its answer is in. So the network is never outrun: a call times
+// out only after its time-out of real time. Off by default, so tests keep a free clock.
+void keepPaceWithRealTime(bool on);
+
 }  // namespace wexo::remoting

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <map>
 #include <set>
+#include <thread>
 
 #include "career/hub.h"
 #include "career/widgets.h"
@@ -31,6 +32,7 @@ class OnlineMatch : public ServiceLobby {
   protected:
     void TearDown() override {
         MatchScreen::tracer = nullptr;
+        remoting::keepPaceWithRealTime(false);
         ServiceLobby::TearDown();
     }
 
@@ -290,6 +292,30 @@ INSTANTIATE_TEST_SUITE_P(Arrival, UploadFault,
                                            FaultCase{"WhileItShows", false, false},
                                            FaultCase{"AfterTheClose", false, true}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// A tool's frames, paced by real time, wait for an upload that the service answers late: its
+// 900 frames (30 s on the clock) would otherwise time the upload out and show it failed,
+// though the service recorded it.
+TEST_F(OnlineMatch, PacedFramesWaitForASlowUploadInsteadOfCallingItFailed) {
+    rivalInLobby();
+    WEBDZ* m = startMatch();
+    ASSERT_TRUE(m);
+    kickOff();
+    remoting::keepPaceWithRealTime(true);
+    service->pause();
+    decide(*m, true);
+    ASSERT_EQ(remoting::callsInFlight(), 1u) << "the upload is on the wire";
+    std::thread wakes([this] {
+        std::this_thread::sleep_for(std::chrono::seconds(1));
+        service->resume();
+    });
+    d.frames(900);
+    wakes.join();
+    ASSERT_TRUE(d.visible(in("ggb")));
+    EXPECT_EQ(popupOfMatch(*m).find(WEBDZ::kUploadFailed), std::string::npos);
+    EXPECT_NE(popupOfMatch(*m).find(online::kWinnerPrefix), std::string::npos);
+    EXPECT_EQ(wins(me()), 1);
+}
 
 TEST_F(OnlineMatch, TheCareerStaysAsItWasAndTheHubDoesNotRefresh) {
     registerTeam(kRival, {1, 2, 3, 4, 5});
