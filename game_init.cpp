@@ -94,7 +94,7 @@ void classLoad(const std::filesystem::path& storeFolder) {
 }
 
 std::uint64_t startGame(const std::filesystem::path& storeFolder) {
-    // Every install draws its own online ID, market and matches.
+    // Every install draws its own online ID and its own matches.
     const std::uint64_t seed = Random::systemSeed();
     rng().seed(seed);
     logLine("random: seeded with " + std::to_string(seed));
