@@ -1,6 +1,8 @@
 // Wiring of the game into the platform.
 #include "game_init.h"
 
+#include <string>
+
 #include "career/boards.h"
 #include "career/calendar.h"
 #include "career/fixtures.h"
@@ -17,6 +19,9 @@
 #include "online/opponent_panel.h"
 #include "platform/art.h"
 #include "platform/list_control.h"
+#include "platform/log.h"
+#include "platform/runtime.h"
+#include "platform/user_settings.h"
 #include "players/card.h"
 #include "players/hero_card.h"
 #include "players/hero_pools.h"
@@ -86,6 +91,16 @@ void classLoad(const std::filesystem::path& storeFolder) {
     DSZR::classLoad();
     WEBDZ::classLoadFields();
     DZT::classLoad();
+}
+
+std::uint64_t startGame(const std::filesystem::path& storeFolder) {
+    // Every install draws its own online ID and its own matches.
+    const std::uint64_t seed = Random::systemSeed();
+    rng().seed(seed);
+    logLine("random: seeded with " + std::to_string(seed));
+    classLoad(storeFolder);
+    setUserSettings(loadUserSettings(storeFolder));
+    return seed;
 }
 
 DisplayPtr makeRootScreen() {

@@ -20,7 +20,6 @@
 #include "platform/sdl/window.h"
 #include "platform/services.h"
 #include "platform/settings.h"
-#include "platform/user_settings.h"
 
 namespace fs = std::filesystem;
 using namespace wexo;
@@ -77,8 +76,7 @@ int runGame(const sdl::FontFile& font, const std::int64_t startedAt) {
     loadArt();
     registerGameSymbols();
     Runtime::reset(settings::kFramesPerSecond);
-    classLoad(storeFolder());
-    setUserSettings(loadUserSettings(storeFolder()));
+    startGame(storeFolder());
 
     sdl::GameWindow window(font);
     sdl::HouseAds ads;

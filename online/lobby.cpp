@@ -29,7 +29,8 @@ void WEBGAME::classLoad() {
     fcdm.clear();
 }
 
-// An answer runs only while its lobby lives and is open: after `clo` it changes nothing.
+// An answer's part on screen runs only while its lobby lives and is open: after `clo` it
+// changes nothing there.
 template <class F>
 auto WEBGAME::guard(F fn) {
     return [alive = token(), this, fn = std::move(fn)](auto&&... args) {
@@ -69,14 +70,21 @@ WEBGAME::WEBGAME() : Clip("WEBGAME") {
     if (!index::webname) {
         // 2. Registration: the ID counts only once the service has taken it.
         xxs = online::makeOnlineId(index::ZDMC);
-        service.creatphp(xxs, online::registrationCards(index::heroArr), guard([this] {
-                             index::webname = xxs;
-                             index::putAndSave("webgame", xxs);
-                             if (m_fatal) return;
-                             showPopup(kYourId + xxs + kPickNew, {}, [this] { closePopup(); });
-                             myList->enabled = true;
-                         }),
-                         guard([this](const online::Fault&) { failFatally(); }));
+        // The service holds the team once it answers: the ID is the device's whatever became
+        // of the lobby meanwhile, or the next visit would register a second team.
+        auto greetNew = guard([this] {
+            if (m_fatal) return;
+            showPopup(kYourId + xxs + kPickNew, {}, [this] { closePopup(); });
+            myList->enabled = true;
+        });
+        service.creatphp(
+            xxs, online::registrationCards(index::heroArr),
+            [id = xxs, greetNew = std::move(greetNew)] {
+                index::webname = id;
+                index::putAndSave("webgame", id);
+                greetNew();
+            },
+            guard([this](const online::Fault&) { failFatally(); }));
     } else {
         // 3. The message of the last user who beat this one.
         service.readly(*index::webname, guard([this](std::optional<online::LastWinner> w) {
@@ -133,7 +141,6 @@ void WEBGAME::listFun() {
                      if (o) showOpponent(*o);
                  }),
                  guard([this](const online::Fault&) {
-                     forgetOpponent();
                      if (!m_fatal) showPopup(kNetworkFailure, {}, [this] { closePopup(); });
                  }));
 }
@@ -143,10 +150,7 @@ void WEBGAME::fcFun() {
     service.read(fcdm, online::Via::NewConnection, guard([this](std::optional<online::Opponent> o) {
                      if (o) showOpponent(*o);
                  }),
-                 guard([this](const online::Fault&) {
-                     forgetOpponent();
-                     greet(false);
-                 }));
+                 guard([this](const online::Fault&) { greet(false); }));
 }
 
 void WEBGAME::showOpponent(const online::Opponent& o) {
@@ -179,18 +183,7 @@ void WEBGAME::showOpponent(const online::Opponent& o) {
     if (auto match = m_match.lock(); match && match->parent() == this) addChild(match);
 }
 
-// A read that failed leaves no opponent chosen: the sheets blank, no ID and no counts, so
-// neither a button nor the online match can play a player of an earlier answer.
-void WEBGAME::forgetOpponent() {
-    dsid->text.clear();
-    dsqs->text.clear();
-    dssl->text.clear();
-    WEBDZ::classLoadFields();
-    DSZR::resetSheets();
-}
-
 void WEBGAME::pkFun() {
-    if (WEBDZ::WEBID.empty()) return;  // no opponent held since a read failed
     auto match = std::make_shared<WEBDZ>();
     addChild(match);
     m_match = match;

@@ -66,7 +66,6 @@ class WEBGAME : public Clip {
     void failFatally();
     void greet(bool revenge);
     void showOpponent(const online::Opponent& o);
-    void forgetOpponent();
 
     std::vector<std::shared_ptr<DSZR>> m_panels;
     std::vector<std::shared_ptr<ANN>> m_pkButtons;

@@ -81,8 +81,8 @@ void WEBDZ::verdictEffects(const Verdict& v) {
     auto onFault = remoting::whileAlive(*this, [this](const online::Fault&) { uploadFault(); });
     if (v.won) {
         code = rng().draw(3);
-        // On a line of its own under the verdict's text.
-        resultText += "\n" + online::winnerText(code, me);
+        // Straight after the verdict's text; the popup wraps it.
+        resultText += online::winnerText(code, me);
         const online::WinUpload u{me, index::win, m_opponentId, m_opponentLosses, code};
         if (!me.empty()) service.uploadWin(u, WEBGAME::fcdm, {}, onFault);
         index::win += 1;

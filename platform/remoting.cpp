@@ -4,6 +4,8 @@
 #include <curl/curl.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cmath>
 #include <mutex>
 
@@ -69,6 +71,8 @@ struct Transfer {
     ResultFn onResult;
     FaultFn onFault;
     std::int64_t deadline = 0;  // runtime micros
+    std::int64_t sentOnClock = 0;
+    std::chrono::steady_clock::time_point sentAt;
     bool tooLarge = false;
     char error[CURL_ERROR_SIZE] = {};
 
@@ -94,6 +98,8 @@ void globalInit() {
     std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
 }
 
+std::atomic<bool> pacedByRealTime{false};
+
 std::int64_t micros(double seconds) {
     if (!std::isfinite(seconds) || seconds < 0) seconds = 0;
     seconds = std::min(seconds, 1e9);
@@ -118,7 +124,9 @@ class Engine final : public FrameService {
     }
 
     void start(std::unique_ptr<Transfer> t) {
-        t->deadline = Runtime::current().nowMicros() + micros(t->options.timeoutSeconds);
+        t->sentOnClock = Runtime::current().nowMicros();
+        t->sentAt = std::chrono::steady_clock::now();
+        t->deadline = t->sentOnClock + micros(t->options.timeoutSeconds);
         t->easy = m_multi ? curl_easy_init() : nullptr;
         if (!t->easy || !configure(*t) || curl_multi_add_handle(m_multi, t->easy) != CURLM_OK) {
             m_early.emplace_back(std::move(t),
@@ -131,6 +139,7 @@ class Engine final : public FrameService {
     void onFrame() override {
         std::vector<std::pair<std::unique_ptr<Transfer>, std::variant<Value, Fault>>> ready;
         ready.swap(m_early);
+        if (pacedByRealTime && !m_active.empty()) keepPace();
         if (!m_active.empty()) {
             int running = 0;
             curl_multi_perform(m_multi, &running);
@@ -182,6 +191,26 @@ class Engine final : public FrameService {
     }
 
   private:
+    // Waits until no call in flight has seen more of the clock than of real time, or until an
+    // answer is in. Each frame waits at most its own lead, and no call outlives its time-out.
+    void keepPace() {
+        using namespace std::chrono;
+        const std::int64_t clock = Runtime::current().nowMicros();
+        for (;;) {
+            const auto now = steady_clock::now();
+            std::int64_t ahead = 0;
+            for (const auto& t : m_active) {
+                const auto onWire = duration_cast<microseconds>(now - t->sentAt).count();
+                ahead = std::max(ahead, clock - t->sentOnClock - onWire);
+            }
+            if (ahead <= 0) return;
+            int running = 0;
+            curl_multi_perform(m_multi, &running);
+            if (static_cast<std::size_t>(running) < m_active.size()) return;
+            curl_multi_poll(m_multi, nullptr, 0, static_cast<int>(ahead / 1000) + 1, nullptr);
+        }
+    }
+
     static bool configure(Transfer& t) {
         CURL* e = t.easy;
         t.headers = curl_slist_append(nullptr, "Content-Type: application/x-amf");
@@ -249,6 +278,10 @@ std::size_t callsInFlight() {
 
 void waitForNetwork(int maxMs) {
     Runtime::current().frameService<Engine>().wait(maxMs);
+}
+
+void keepPaceWithRealTime(bool on) {
+    pacedByRealTime = on;
 }
 
 }  // namespace wexo::remoting

@@ -36,8 +36,11 @@ inline constexpr const char* kMalformed = "Client.Malformed";  // not a well-for
 using ResultFn = std::function<void(const Value&)>;
 using FaultFn = std::function<void(const Fault&)>;
 
+// A call with no answer after this long is a fault.
+inline constexpr double kTimeoutSeconds = 20;
+
 struct Options {
-    double timeoutSeconds = 20;  // on the runtime's clock
+    double timeoutSeconds = kTimeoutSeconds;  // on the runtime's clock
     std::size_t maxReplyBytes = 1u << 20;
     amf0::Limits limits{.maxDepth = 32,
                         .maxElements = 1u << 16,
@@ -102,5 +105,11 @@ std::size_t callsInFlight();
 // For tools and tests only (the game never blocks): waits up to `maxMs` of real time until
 // the network has something for the next frame.
 void waitForNetwork(int maxMs);
+
+// For tools that run frames faster than real time (the game's frames follow real time): with
+// it on, a frame with a call in flight waits until the call has been on the wire as long in
+// real time as on the clock, or its answer is in. So the network is never outrun: a call times
+// out only after its time-out of real time. Off by default, so tests keep a free clock.
+void keepPaceWithRealTime(bool on);
 
 }  // namespace wexo::remoting

@@ -2,7 +2,9 @@
 #include "platform/runtime.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <random>
 
 #include "platform/display.h"
 
@@ -14,6 +16,17 @@ void Random::seed(std::uint64_t s) {
     m_gen.seed(s);
     m_script.clear();
     m_scriptPos = 0;
+}
+
+std::uint64_t Random::systemSeed() {
+    try {
+        std::random_device device;
+        return (std::uint64_t{device()} << 32) ^ device();
+    } catch (const std::exception&) {
+        // No entropy device: the clock still differs from one start to the next.
+        return static_cast<std::uint64_t>(
+            std::chrono::high_resolution_clock::now().time_since_epoch().count());
+    }
 }
 
 void Random::script(std::vector<double> values) {

@@ -24,6 +24,8 @@ class Random {
   public:
     explicit Random(std::uint64_t seed = 20260101) { this->seed(seed); }
     void seed(std::uint64_t s);
+    // A seed from the operating system's entropy, for a game that must not replay another's.
+    static std::uint64_t systemSeed();
     // Scripted values are returned first, in order, before the generator is used again.
     void script(std::vector<double> values);
     bool scripted() const { return !m_script.empty(); }

@@ -39,7 +39,8 @@ void usage() {
         stderr,
         "usage: wexo_shot OUT.png [STEP...] [--size WxH] [--no-banner] [--store DIR]\n"
         "  STEP is one of:\n"
-        "    N          run N frames (30 a second)\n"
+        "    N          run N frames (30 a second; while a remote call is in flight they\n"
+        "               keep to real time, so the call has as long as in the game)\n"
         "    tap:X,Y    tap the stage at X,Y (stage units, 1280x720)\n"
         "    type:TEXT  type TEXT into the focused field\n"
         "    compose:TEXT  show TEXT as the IME's composition\n"
@@ -57,7 +58,7 @@ void usage() {
         "    summary    after the picks: the match-up analysis in the summary popup\n"
         "    wheel:X,Y,N  turn the wheel N notches at X,Y (positive: away from the user)\n"
         "    drag:X,Y,X2,Y2  press at X,Y, move to X2,Y2 and release there\n"
-        "    net        run frames until every remote call has been answered (at most 20 s)\n"
+        "    net        run frames until every remote call has been answered or timed out\n"
         "  Without steps one frame runs. The store is a fresh temporary folder unless\n"
         "  --store names one (it is then used and kept). The remote service is the one its\n"
         "  settings.json names, as in the game.\n");
@@ -193,6 +194,9 @@ int main(int argc, char** argv) {
         registerGameSymbols();
         registerPressSymbols();
         Runtime::reset(settings::kFramesPerSecond);
+        // Frames run far faster than real time here; an upload still on the wire must not
+        // reach its time-out after a fraction of a second.
+        remoting::keepPaceWithRealTime(true);
         classLoad(store);
         setUserSettings(loadUserSettings(store));
 
@@ -257,7 +261,9 @@ int main(int argc, char** argv) {
                         stage->pointerMove(x + (x2 - x) * i / 10, y + (y2 - y) * i / 10);
                     stage->pointerUp(x2, y2);
                 } else if (s == "net") {
-                    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+                    // Paced frames let each call's own time-out end this; 30 s bounds it
+                    // whatever the call's time-out.
+                    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
                     while (remoting::callsInFlight() > 0 &&
                            std::chrono::steady_clock::now() < end) {
                         remoting::waitForNetwork(5);

@@ -5,6 +5,7 @@
 #include <cctype>
 
 #include "career/hub.h"
+#include "headless/pilot.h"
 #include "lobby_support.h"
 #include "online/opponent_panel.h"
 #include "online/webdz_fields.h"
@@ -389,8 +390,9 @@ TEST_F(ScriptedLobby, RevengeFailingGreetsAgainWithTheMessageAndNoRevenge) {
 
 // A pick whose read fails, or whose reply is bad (a card number the roster lacks, a short row,
 // a count that is text): the network message, whose 确定 closes only the popup; no panel, and
-// no player of the earlier opponent left on the sheets or in the counts.
-TEST_F(ScriptedLobby, AFailedPickShowsTheNetworkMessageAndLeavesNoEarlierPlayer) {
+// the opponent read before stays whole (texts, ID, counts, sheets), so 开始PK plays the team
+// its panel shows.
+TEST_F(ScriptedLobby, AFailedPickShowsTheNetworkMessageAndKeepsTheLastOpponent) {
     const std::pair<const char*, std::function<void(ScriptedService::Tables&)>> faults[] = {
         {"fault", [](auto& t) { t.faults = {"read"}; }},
         {"card 999",
@@ -425,54 +427,110 @@ TEST_F(ScriptedLobby, AFailedPickShowsTheNetworkMessageAndLeavesNoEarlierPlayer)
         EXPECT_EQ(popupText(), kNetwork);
         EXPECT_FALSE(revengeOffered());
         EXPECT_EQ(l->panels().size(), 1u);
-        for (int k = 1; k <= 5; ++k) {
-            EXPECT_EQ(DSZR::wlds(k).IDa, 0) << k;
-            EXPECT_EQ(DSZR::wlds(k).namea, "") << k;
-        }
-        EXPECT_EQ(WEBDZ::WEBID, "");
-        EXPECT_EQ(d.text("GAME.WEBGAME.dsid"), "");
+        EXPECT_EQ(d.text("GAME.WEBGAME.dsid"), "对手ID:甲队111111");
+        EXPECT_EQ(d.text("GAME.WEBGAME.dsqs"), "此玩家的取胜场次为:3");
+        EXPECT_EQ(d.text("GAME.WEBGAME.dssl"), "此玩家的失利场次为:1");
+        EXPECT_EQ(WEBDZ::WEBID, "甲队111111");
+        EXPECT_EQ(WEBDZ::win, 3);
+        EXPECT_EQ(WEBDZ::loss, 1);
+        EXPECT_EQ(sheetCards(), (std::vector<int>{6, 7, 8, 9, 10}));
+        EXPECT_EQ(DSZR::wlds(3).namea, rosterRow(8)->namea);
         tapPopup("a2");
         EXPECT_FALSE(popupShown());
         EXPECT_EQ(lobby(), l) << "only the popup closes";
+
+        // The panel's 开始PK plays 甲队's five players.
+        Point p = headless::centreOf(*l->pkButtons().back());
+        d.tapAt(p.x, p.y);
+        auto* match = d.get<WEBDZ>("GAME.WEBGAME.WEBDZ");
+        ASSERT_NE(match, nullptr) << "开始PK starts the match";
+        std::vector<int> played;
+        for (std::size_t i = 0; i < 5; ++i) played.push_back(index::dsArr.at(i).get("IDa").toInt());
+        EXPECT_EQ(played, (std::vector<int>{6, 7, 8, 9, 10}));
+        match->removeFromParent();
     }
 }
 
-TEST_F(ScriptedLobby, AReadWithNoRowChangesNothing) {
-    WEBGAME* l = knownLobby();
-    tapRow(2);
+// A revenge whose read fails after a pick answered keeps the picked opponent.
+TEST_F(ScriptedLobby, AFailedRevengeKeepsTheOpponentPickedMeanwhile) {
+    svc.edit([](auto& t) { t.lastWinner = list({"乙队222222", 2}); });
+    careerInHub("闪电战队", kMe);
+    WEBGAME* l = openLobby(svc.server());
     settle();
-    svc.edit([](auto& t) { t.teams.erase("乙队222222"); });
-    tapRow(0);
+    // The revenge's read fails, slowly; a pick made meanwhile answers first.
+    svc.edit([](auto& t) {
+        t.faults = {"read"};
+        t.delay["read"] = 400ms;
+    });
+    tapPopup("a1");
+    ASSERT_TRUE(pumpUntil([&] { return svc.calls("read").size() == 1; }));
+    svc.edit([](auto& t) {
+        t.faults.clear();
+        t.delay.clear();
+    });
+    tapRow(2);  // 甲队
+    ASSERT_TRUE(pumpUntil([&] { return l->panels().size() == 1; }));
+    ASSERT_EQ(remoting::callsInFlight(), 1u) << "the revenge is still on the wire";
     settle();
-    EXPECT_FALSE(popupShown());
-    EXPECT_EQ(l->panels().size(), 1u);
+    ASSERT_TRUE(popupShown());
+    EXPECT_FALSE(revengeOffered()) << "the greeting again, without its revenge";
     EXPECT_EQ(WEBDZ::WEBID, "甲队111111");
+    EXPECT_EQ(WEBDZ::win, 3);
+    EXPECT_EQ(WEBDZ::loss, 1);
     EXPECT_EQ(sheetCards(), (std::vector<int>{6, 7, 8, 9, 10}));
+    EXPECT_EQ(d.text("GAME.WEBGAME.dsid"), "对手ID:甲队111111");
+    EXPECT_EQ(l->panels().size(), 1u);
 }
 
-// Answers that come after clo change nothing: no ID saved, no texts, sheets or counts.
-TEST_F(ScriptedLobby, AnswersAfterTheLobbyClosedChangeNothing) {
+// Answers that come after clo change nothing on screen: no texts, sheets or counts. The
+// registration's answer still gives the device its ID, since the service holds the team.
+TEST_F(ScriptedLobby, AfterTheLobbyClosedOnlyTheRegistrationsAnswerCounts) {
     careerInHub("闪电战队");
     svc.edit([](auto& t) {
         t.delay["creatphp"] = 300ms;
         t.delay["getData"] = 300ms;
     });
     std::weak_ptr<DisplayObject> gone;
+    std::string sent;
     {
         WEBGAME* l = openLobby(svc.server());
         gone = l->weak_from_this();
+        sent = l->xxs;
         d.tap("GAME.WEBGAME.clo");
     }
     EXPECT_EQ(lobby(), nullptr);
     EXPECT_TRUE(gone.expired()) << "the lobby and all it holds are gone";
+    const auto flushes = index::kksa->commits();
     settle();
-    EXPECT_FALSE(index::webname);
-    EXPECT_FALSE(index::kksa->has("webgame"));
+    ASSERT_EQ(svc.calls("creatphp").size(), 1u);
+    EXPECT_EQ(svc.calls("creatphp")[0].args.at(0).str(), sent);
+    EXPECT_EQ(index::webname, sent);
+    EXPECT_GT(index::kksa->commits(), flushes) << "flushed";
     EXPECT_EQ(d.find("GAME.GGB"), nullptr);
+    // Saved: the next start reads it, and its lobby greets instead of registering again.
+    d.restart();
+    EXPECT_EQ(index::webname, sent);
+    careerInHub("闪电战队");
+    openLobby(svc.server());
+    settle();
+    EXPECT_EQ(svc.calls("creatphp").size(), 1u) << "no second team";
+    EXPECT_EQ(svc.calls("readly").back().args.at(0).str(), sent);
+
+    // Closed but kept alive by someone else: the same.
+    index::kksa->remove("webgame");
+    index::kksa->flush();
+    careerInHub("闪电战队");
+    auto held = std::static_pointer_cast<WEBGAME>(openLobby(svc.server())->shared_from_this());
+    d.tap("GAME.WEBGAME.clo");
+    EXPECT_TRUE(held->closed());
+    settle();
+    EXPECT_EQ(index::webname, held->xxs);
+    EXPECT_EQ(index::kksa->get("webgame").str(), held->xxs);
+    EXPECT_NE(held->ggb->parent(), held.get()) << "no greeting in a closed lobby";
 
     // A pick's answer after the close, the lobby kept alive by someone else.
     careerInHub("闪电战队", kMe);
-    auto held = std::static_pointer_cast<WEBGAME>(openLobby(svc.server())->shared_from_this());
+    held = std::static_pointer_cast<WEBGAME>(openLobby(svc.server())->shared_from_this());
     settle();
     tapPopup("a2");
     svc.edit([](auto& t) { t.delay["read"] = 300ms; });

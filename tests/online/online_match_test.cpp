@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <map>
 #include <set>
+#include <thread>
 
 #include "career/hub.h"
 #include "career/widgets.h"
@@ -30,6 +32,7 @@ class OnlineMatch : public ServiceLobby {
   protected:
     void TearDown() override {
         MatchScreen::tracer = nullptr;
+        remoting::keepPaceWithRealTime(false);
         ServiceLobby::TearDown();
     }
 
@@ -189,7 +192,12 @@ TEST_F(OnlineMatch, AWinLeavesItsMessageInTheResultAndTheCodeOnTheService) {
     settle();
     d.advance(MatchScreen::kResultDelay + 0.05);
     ASSERT_TRUE(d.visible(in("ggb")));
-    EXPECT_EQ(popupOfMatch(*m), verdictText + "\n" + online::winnerText(m->code, me()));
+    // The verdict, then the message straight after it, as one text the popup wraps.
+    const std::map<int, std::string> message = {
+        {1, "小菜鸟。"}, {2, "来啊来啊，找我复仇啊！"}, {3, "你小叔到此一游。"}};
+    ASSERT_TRUE(message.count(m->code)) << m->code;
+    EXPECT_EQ(popupOfMatch(*m),
+              verdictText + "你给你的对手留言道：" + message.at(m->code) + "打败你的是：" + me());
     EXPECT_FALSE(m->ggb->a1().visible);
     Value row = lastWinnerRows(kRival).at(0);
     EXPECT_EQ(row.at(0).str(), me());
@@ -264,7 +272,7 @@ TEST_P(UploadFault, ShowsInThePopupBeforeOrAfterItShows) {
     if (!c.faultBeforePopup) {
         EXPECT_NE(popupOfMatch(*m).find(online::kWinnerPrefix), std::string::npos);
         if (c.closedBeforeFault) d.tap(in("ggb.a2"));
-        d.advance(21);  // the call's time-out
+        d.advance(remoting::kTimeoutSeconds + 1);
         settle();
     }
     if (!c.closedBeforeFault) {
@@ -284,6 +292,30 @@ INSTANTIATE_TEST_SUITE_P(Arrival, UploadFault,
                                            FaultCase{"WhileItShows", false, false},
                                            FaultCase{"AfterTheClose", false, true}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// A tool's frames, paced by real time, wait for an upload that the service answers late: its
+// 900 frames (30 s on the clock) would otherwise time the upload out and show it failed,
+// though the service recorded it.
+TEST_F(OnlineMatch, PacedFramesWaitForASlowUploadInsteadOfCallingItFailed) {
+    rivalInLobby();
+    WEBDZ* m = startMatch();
+    ASSERT_TRUE(m);
+    kickOff();
+    remoting::keepPaceWithRealTime(true);
+    service->pause();
+    decide(*m, true);
+    ASSERT_EQ(remoting::callsInFlight(), 1u) << "the upload is on the wire";
+    std::thread wakes([this] {
+        std::this_thread::sleep_for(std::chrono::seconds(1));
+        service->resume();
+    });
+    d.frames(900);
+    wakes.join();
+    ASSERT_TRUE(d.visible(in("ggb")));
+    EXPECT_EQ(popupOfMatch(*m).find(WEBDZ::kUploadFailed), std::string::npos);
+    EXPECT_NE(popupOfMatch(*m).find(online::kWinnerPrefix), std::string::npos);
+    EXPECT_EQ(wins(me()), 1);
+}
 
 TEST_F(OnlineMatch, TheCareerStaysAsItWasAndTheHubDoesNotRefresh) {
     registerTeam(kRival, {1, 2, 3, 4, 5});

@@ -311,6 +311,54 @@ TEST_F(RemotingHttp, ASilentServerTimesOutOnTheRuntimeClock) {
     }
 }
 
+// The tools run frames as fast as they can. Paced by real time, a slow answer still arrives
+// before the time-out, and a call that is never answered still ends at its time-out, once that
+// much real time has passed; unpaced, the same frames time the slow answer out.
+TEST_F(RemotingHttp, PacedFramesNeverOutrunTheNetwork) {
+    FakeGateway slow;
+    slow.script([](const GatewayRequest& r) {
+        return GatewayReply{200, FakeGateway::answer(r.responseUri, 7), 300ms};
+    });
+    RawServer silent;
+    struct Case {
+        const char* name;
+        bool paced;
+        std::string url;
+        const char* wantFault;  // null: the answer
+    };
+    const Case cases[] = {
+        {"slow, paced", true, "http://" + slow.server() + "/gw", nullptr},
+        {"silent, paced", true, silent.url(), faults::kTimeout},
+        {"slow, unpaced", false, "http://" + slow.server() + "/gw", faults::kTimeout},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Runtime::reset(30);
+        remoting::keepPaceWithRealTime(c.paced);
+        remoting::Options opts;
+        opts.timeoutSeconds = 2;
+        Outcome o;
+        const auto sent = std::chrono::steady_clock::now();
+        remoting::Connection(c.url, opts).call("t.m", o.onResult(), o.onFault());
+        // Four seconds of frames, as a tool's step runs them.
+        for (int i = 0; i < 120 && !o.done(); ++i) Runtime::current().step();
+        const auto took = std::chrono::steady_clock::now() - sent;
+        remoting::keepPaceWithRealTime(false);
+        ASSERT_EQ(o.ends, 1);
+        if (!c.wantFault) {
+            ASSERT_TRUE(o.result) << o.fault->code;
+            EXPECT_EQ(o.result->num(), 7);
+        } else {
+            ASSERT_TRUE(o.fault);
+            EXPECT_EQ(o.fault->code, c.wantFault);
+        }
+        if (c.paced && c.wantFault) {
+            EXPECT_GE(took, 2s) << "the time-out ran on real time";
+            EXPECT_NEAR(Runtime::current().now(), 2.0, 0.1) << "and at its time on the clock";
+        }
+    }
+}
+
 TEST_F(RemotingHttp, AnAnswerOutlivesItsConnectionAndItsScreen) {
     FakeGateway gw;
     gw.script([](const GatewayRequest& r) {
