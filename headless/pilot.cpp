@@ -1,6 +1,7 @@
 // Playing the game headless through its real screens.
 #include "headless/pilot.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 
@@ -13,6 +14,9 @@
 #include "platform/list_control.h"
 #include "platform/remoting.h"
 #include "platform/runtime.h"
+#include "players/card.h"
+#include "players/purchase.h"
+#include "players/roster.h"
 
 namespace wexo::headless {
 
@@ -111,7 +115,7 @@ void Pilot::type(std::string_view path, std::string_view text) {
     m_stage.textInput(text);
 }
 
-bool Pilot::newCareer(std::string_view team, const std::array<int, 5>& cards) {
+bool Pilot::openPurchase(std::string_view team) {
     frames(1);
     if (!tap("newa")) return false;
     advance(0.25);
@@ -120,8 +124,40 @@ bool Pilot::newCareer(std::string_view team, const std::array<int, 5>& cards) {
     tap("BEGIN.qd");
     tap("BEGIN.GGB.a1");
     tap("BEGIN.CRD.GGB.a2");
+    auto* crd = dynamic_cast<CRD*>(find("BEGIN.CRD"));
+    if (!crd || !crd->built()) {
+        if (m_fail) m_fail("the purchase shows no cards");
+        return false;
+    }
+    return true;
+}
+
+bool Pilot::buy(const std::array<int, 5>& cards) {
+    auto* crd = dynamic_cast<CRD*>(find("BEGIN.CRD"));
+    if (!crd) return false;
+    auto keep = crd->weak_from_this().lock();
     for (int card : cards) {
-        tap("BEGIN.CRD.card" + std::to_string(card));
+        const auto at = std::find(crd->kArr.begin(), crd->kArr.end(), card);
+        if (at == crd->kArr.end()) {
+            if (m_fail) m_fail("the purchase offers no card " + std::to_string(card));
+            return false;
+        }
+        const int entry = static_cast<int>(at - crd->kArr.begin());
+        const int pageSize = static_cast<int>(crd->Arr.size());
+        // Page by page to the card, as a user leafs through the grid.
+        std::string name;
+        for (int turn = 0; turn <= static_cast<int>(crd->kArr.size()) && name.empty(); ++turn) {
+            for (const auto& c : crd->Arr)
+                if (c->visible && c->dh == card) name = c->name;
+            if (name.empty() &&
+                !tap(entry < crd->sb - pageSize ? "BEGIN.CRD.anna" : "BEGIN.CRD.ann"))
+                return false;
+        }
+        if (name.empty()) {
+            if (m_fail) m_fail("the purchase never showed card " + std::to_string(card));
+            return false;
+        }
+        tap("BEGIN.CRD." + name);
         tap("BEGIN.CRD.XUANS.anngm");
         tap("BEGIN.CRD.GGB.a2");
     }
@@ -130,8 +166,48 @@ bool Pilot::newCareer(std::string_view team, const std::array<int, 5>& cards) {
         if (m_fail) m_fail("the purchase did not reach the hub");
         return false;
     }
+    bought = cards;
     if (shown("GAME.GGB")) tap("GAME.GGB.a2");
     return true;
+}
+
+bool Pilot::newCareer(std::string_view team, const std::array<int, 5>& cards) {
+    return openPurchase(team) && buy(cards);
+}
+
+bool Pilot::newCareer(std::string_view team) {
+    if (!openPurchase(team)) return false;
+    auto* crd = dynamic_cast<CRD*>(find("BEGIN.CRD"));
+    // What the sheet shows of each offered card: its fee and wage, in tenths of 万 as the
+    // purchase counts them. A card at or over a cap on its own is refused outright.
+    struct Offer {
+        int card;
+        long long fee, wage;
+    };
+    auto tenths = [](double x) { return std::llround(x * 10); };
+    const long long funds = tenths(CRD::kFunds), room = tenths(CRD::kWageRoom);
+    std::vector<Offer> offers;
+    for (int card : crd->kArr) {
+        PlayerFields f;
+        fillFromRoster(f, card);
+        if (tenths(f.zhf) < funds && tenths(f.yux) < room)
+            offers.push_back({card, tenths(f.zhf), tenths(f.yux)});
+    }
+    // Five distinct offers until a set fits both caps: each fitting set equally likely.
+    for (int attempt = 0; offers.size() >= 5 && attempt < 100000; ++attempt) {
+        long long fee = 0, wage = 0;
+        std::array<int, 5> cards{};
+        for (std::size_t k = 0; k < 5; ++k) {
+            std::uniform_int_distribution<std::size_t> pickFrom(k, offers.size() - 1);
+            std::swap(offers[k], offers[pickFrom(m_choices)]);
+            cards[k] = offers[k].card;
+            fee += offers[k].fee;
+            wage += offers[k].wage;
+        }
+        if (fee <= funds && wage <= room) return buy(cards);
+    }
+    if (m_fail) m_fail("no five offered cards fit the budget");
+    return false;
 }
 
 bool Pilot::saveLineUp() {
@@ -171,17 +247,18 @@ bool Pilot::answerPress() {
     return tap("GAME.BISHAI.DUIHUA.GGB.a2");
 }
 
-bool Pilot::pick() {
-    if (!find("GAME.BISHAI.TDZS")) return true;
+bool Pilot::pick(std::string_view screen) {
+    const std::string at(screen);
+    if (!find(at + ".TDZS")) return true;
     advance(0.4);
     lastTactic = choose(4);
-    if (!tap("GAME.BISHAI.TDZS.g" + std::to_string(lastTactic))) return false;
+    if (!tap(at + ".TDZS.g" + std::to_string(lastTactic))) return false;
     for (int position = 1; position <= 5; ++position) {
         advance(0.1);
-        if (!tap("GAME.BISHAI.GRZS.yx" + std::to_string(choose(6)))) return false;
-        if (!tap("GAME.BISHAI.GRZS.g" + std::to_string(choose(6)))) return false;
+        if (!tap(at + ".GRZS.yx" + std::to_string(choose(6)))) return false;
+        if (!tap(at + ".GRZS.g" + std::to_string(choose(6)))) return false;
     }
-    return find("GAME.BISHAI.GRZS") == nullptr;
+    return find(at + ".GRZS") == nullptr;
 }
 
 bool Pilot::waitForResult(double maxSeconds) {
@@ -331,11 +408,7 @@ std::string Pilot::playOnlineMatch(double maxSeconds) {
     auto* match = dynamic_cast<WEBDZ*>(find("GAME.WEBGAME.WEBDZ"));
     if (!match) return fail("开始PK opened no match");
     auto keep = match->weak_from_this().lock();
-    tap("GAME.WEBGAME.WEBDZ.TDZS.g1");
-    for (int k = 1; k <= 5; ++k) {
-        tap("GAME.WEBGAME.WEBDZ.GRZS.yx1");
-        tap("GAME.WEBGAME.WEBDZ.GRZS.g1");
-    }
+    if (!pick("GAME.WEBGAME.WEBDZ")) return fail("the online picks did not end");
     tap("GAME.WEBGAME.WEBDZ.ggb.a2");
     if (!tap("GAME.WEBGAME.WEBDZ.ksan")) return {};
     auto& rt = Runtime::current();

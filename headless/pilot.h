@@ -40,8 +40,13 @@ class Pilot {
     void type(std::string_view path, std::string_view text);
 
     // From the title: a new career named `team`, the squad of roster cards `cards` bought on
-    // the purchase screen's first page, the welcome notice closed.
+    // the purchase screen (paging to each card), the welcome notice closed.
     bool newCareer(std::string_view team, const std::array<int, 5>& cards);
+    // The same with five cards drawn from the choices among those the purchase offers, as a
+    // user might pick them: every set within the budget and the wage room equally likely.
+    bool newCareer(std::string_view team);
+    // The cards the last new career bought, in purchase order.
+    std::array<int, 5> bought{};
     // The line-up: the five players in roster order, saved.
     bool saveLineUp();
 
@@ -53,8 +58,9 @@ class Pilot {
     bool startMatch();
     // The press conference's three answers and its close.
     bool answerPress();
-    // The team tactic, then a hero and a role for each position.
-    bool pick();
+    // The team tactic, then a hero and a role for each position, all drawn from the choices;
+    // `screen` is the match screen's path (the career's, or the online match's).
+    bool pick(std::string_view screen = "GAME.BISHAI");
     // The user's choices (answers, tactic, heroes, roles) come from a source of their own, so
     // they never shift the game's own draws.
     void seedChoices(std::uint64_t seed) { m_choices.seed(seed); }
@@ -75,8 +81,8 @@ class Pilot {
     // Row `row` of the lobby's list (scrolled into view) picked, unless it is the selected
     // one, and its answer awaited. False when the list has no such row.
     bool pickOpponent(std::size_t row);
-    // The newest "开始PK" button, the tactic, hero 1 and role 1 for every position, the
-    // summary, the start button; the match run to its result popup with the upload answered.
+    // The newest "开始PK" button, the picks drawn as in a career match, the summary, the
+    // start button; the match run to its result popup with the upload answered.
     // Returns that popup's text, then closes it (back in the lobby); empty on a failure.
     std::string playOnlineMatch(double maxSeconds = 600);
     // Frames until no remote call is in flight, waiting for the network between them.
@@ -88,6 +94,8 @@ class Pilot {
     std::vector<std::string> notices;
 
   private:
+    bool openPurchase(std::string_view team);
+    bool buy(const std::array<int, 5>& cards);
     Stage& m_stage;
     Fail m_fail;
     std::mt19937_64 m_choices{1};

@@ -379,6 +379,7 @@ void MatchScreen::shpdFrameHandler() {
         t.place = r.draw(5);
         EventNotes notes;
         st.notes = tracer ? &notes : nullptr;
+        if (tracer) t.before = {st.Zjyc, st.Zjjc, st.sqwf, st.sqdf, st.Zrs, st.chu, st.dshl};
         t5Fun(st, variant, t.kind, t.side, t.actor, t.target, t.place);
         st.notes = nullptr;
         detachTick();
@@ -390,6 +391,7 @@ void MatchScreen::shpdFrameHandler() {
     gameover();
     detachTick();
     reportUpdate();
+    if (tracer) tracer->ended(*this, t);
 }
 
 void MatchScreen::reportUpdate() {
@@ -461,7 +463,10 @@ void MatchScreen::guanbiFun() {
     // One press: the screen is leaving.
     if (m_closing) return;
     m_closing = true;
+    // The close may drop the last hold on the screen; the tracer still reads it afterwards.
+    auto keep = tracer ? weak_from_this().lock() : nullptr;
     close();
+    if (tracer) tracer->closed(*this);
 }
 
 }  // namespace wexo

@@ -48,6 +48,11 @@ struct Verdict {
     std::string popup;
 };
 
+// What an event can change, as the tick found it.
+struct EventState {
+    int Zjyc = 0, Zjjc = 0, sqwf = 0, sqdf = 0, Zrs = 0, chu = 0, dshl = 0;
+};
+
 // What one tick drew before the event went to the resolver.
 struct TickDraws {
     int step = 0;       // the minute step drawn (1..2)
@@ -58,6 +63,7 @@ struct TickDraws {
     int sideDraw = 0;   // the raw draw before 4..6 -> 1 and 3 -> 2
     int side = 0;
     int actor = 0, target = 0, place = 0;
+    EventState before;  // filled only while a tracer listens
 };
 
 // Receives every match, event and verdict (the autoplay's trace); none by default.
@@ -68,6 +74,10 @@ class MatchTracer {
     // After the event's report update: the state shows its effects, notes its draws.
     virtual void event(const MatchScreen&, const TickDraws&, const EventNotes&) {}
     virtual void verdict(const MatchScreen&, const Verdict&) {}
+    // After the tick that ended the match, once its report update shows the closing line.
+    virtual void ended(const MatchScreen&, const TickDraws&) {}
+    // After the result's button closed the screen, before the hub applies the round.
+    virtual void closed(const MatchScreen&) {}
 };
 
 class MatchScreen : public Clip {

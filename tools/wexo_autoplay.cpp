@@ -18,10 +18,9 @@
 #include "career/hub.h"
 #include "career/index.h"
 #include "game_init.h"
+#include "headless/match_trace.h"
 #include "headless/pilot.h"
 #include "match/career_match.h"
-#include "match/picks.h"
-#include "match/press.h"
 #include "modes/betting.h"
 #include "modes/watched_match.h"
 #include "online/online_match.h"
@@ -32,7 +31,6 @@
 #include "platform/services.h"
 #include "platform/settings.h"
 #include "platform/user_settings.h"
-#include "players/card.h"
 
 namespace fs = std::filesystem;
 using namespace wexo;
@@ -57,109 +55,7 @@ void usage() {
                  "  the device's counts at the end.\n");
 }
 
-json row(const MatchScreen::Row& cards, auto field) {
-    json a = json::array();
-    for (const auto& c : cards) a.push_back(field(*c));
-    return a;
-}
-
-template <class A>
-json list(const A& a) {
-    json j = json::array();
-    for (const auto& v : a) j.push_back(v);
-    return j;
-}
-
-// Counts the season's results and writes the trace. The conference comes before the match's
-// start, so its questions are kept for the match line.
-class Tracer : public MatchTracer, public PressTracer {
-  public:
-    std::ofstream* out = nullptr;
-    const headless::Pilot* pilot = nullptr;
-    int wins = 0, losses = 0;
-    int watched = 0, bottomWins = 0;  // watched matches and the prizes they paid
-
-    static bool isWatched(const MatchScreen& m) { return dynamic_cast<const DCZJ*>(&m) != nullptr; }
-
-    json press = json::array();
-
-    void asked(const DUIHUA& d,
-               const std::vector<std::pair<std::string, std::string>>& named) override {
-        json names = json::object();
-        for (const auto& [token, handle] : named) names[token] = handle;
-        press.push_back({{"case", d.caseNo},
-                         {"h", d.h},
-                         {"g", d.g},
-                         {"named", names},
-                         {"question", d.wz->text},
-                         {"forms", list(d.dnArr)},
-                         {"slot", d.tdde >= 0 ? d.tdde + 1 : 0}});
-    }
-    void answered(const DUIHUA&, int answer, int slot, const std::string& form) override {
-        if (press.empty()) return;
-        json& q = press.back();
-        q["answer"] = answer;
-        q["set"] = slot > 0 ? json{{"slot", slot}, {"form", form}} : json(nullptr);
-    }
-
-    void match(const MatchScreen& m) override {
-        if (!out) return;
-        json j = {
-            {"type", "match"},
-            {"watched", isWatched(m)},
-            {"week", index::dqz},
-            {"online", dynamic_cast<const WEBDZ*>(&m) ? WEBDZ::WEBID : std::string()},
-            {"top", row(m.st.B, [](const ZHK& c) { return c.IDa; })},
-            {"bottom", row(m.st.A, [](const ZHK& c) { return c.IDa; })},
-            {"topHandles", list(m.st.dswanmc)},
-            {"bottomHandles", list(m.st.dswanmca)},
-            {"topPzz", row(m.st.B, [](const ZHK& c) { return c.pzz; })},
-            {"bottomPzz", row(m.st.A, [](const ZHK& c) { return c.pzz; })},
-            {"topRoles", row(m.st.B, [](const ZHK& c) { return c.grzs; })},
-            {"bottomRoles", row(m.st.A, [](const ZHK& c) { return c.grzs; })},
-            {"topHeroes", list(m.st.Bhe1)},
-            {"bottomHeroes", list(m.st.Ahe1)},
-            {"dswanb", list(m.st.dswanb)},
-            {"tactic", pilot && !isWatched(m) && pilot->lastTactic >= 1 && pilot->lastTactic <= 4
-                           ? json(kTeamTactics[std::size_t(pilot->lastTactic - 1)])
-                           : json(nullptr)},
-            {"hpdyx", m.st.hpdyx},
-            {"banpdf", m.st.banpdf},
-            {"press", press}};
-        press = json::array();
-        if (isWatched(m)) j["teams"] = {DZT::bszdA, DZT::bszdB};
-        *out << j.dump() << '\n';
-    }
-    void event(const MatchScreen& m, const TickDraws& t, const EventNotes& notes) override {
-        if (!out) return;
-        json draws = {t.step, t.endDraw, t.kind, t.sideDraw, t.actor, t.target, t.place};
-        for (int d : notes.draws) draws.push_back(d);
-        // In order, as pairs: a fact can come twice (a cover's amounts are applied twice).
-        json facts = json::array();
-        for (const auto& [k, v] : notes.facts) facts.push_back({k, v});
-        json j = {{"type", "event"},       {"minute", t.minute}, {"end", t.endMinute},
-                  {"kind", t.kind},        {"side", t.side},     {"actor", t.actor},
-                  {"target", t.target},    {"place", t.place},   {"draws", draws},
-                  {"facts", facts},        {"Zjyc", m.st.Zjyc},  {"Zjjc", m.st.Zjjc},
-                  {"sqwf", m.st.sqwf},     {"sqdf", m.st.sqdf},  {"dshl", m.st.dshl},
-                  {"line", m.st.zkuangStr}};
-        *out << j.dump() << '\n';
-    }
-    void verdict(const MatchScreen& m, const Verdict& v) override {
-        if (isWatched(m)) {
-            watched += 1;
-            bottomWins += v.won ? 1 : 0;
-        } else {
-            (v.won ? wins : losses) += 1;
-        }
-        if (!out) return;
-        json j = {{"type", "verdict"}, {"watched", isWatched(m)}, {"test", v.test},
-                  {"won", v.won},      {"minute", m.st.Zzdhh},    {"Zjyc", m.st.Zjyc},
-                  {"Zjjc", m.st.Zjjc}, {"ours", m.ourSum()},      {"theirs", m.theirSum()},
-                  {"line", v.line},    {"popup", v.popup}};
-        *out << j.dump() << '\n';
-    }
-};
+using Tracer = headless::MatchTrace;
 
 // The lobby, then `matches` online matches against the list's rows in turn.
 bool playOnline(headless::Pilot& pilot, long long matches, Tracer& tracer) {
@@ -284,7 +180,11 @@ int main(int argc, char** argv) {
             // The user's answers and picks follow the seed too, from their own source.
             pilot.seedChoices(static_cast<std::uint64_t>(seed));
             tracer.pilot = &pilot;
-            if (!pilot.newCareer("自动战队", {1, 2, 3, 4, 5}) || !pilot.saveLineUp()) failed = true;
+            // The squad too is the user's choice: five affordable cards drawn from the seed.
+            if (!pilot.newCareer("自动战队") || !pilot.saveLineUp()) failed = true;
+            if (!failed)
+                std::printf("squad: cards %d %d %d %d %d\n", pilot.bought[0], pilot.bought[1],
+                            pilot.bought[2], pilot.bought[3], pilot.bought[4]);
             // The bets' weeks, teams and stakes come from a source of their own, so the seed
             // alone decides them and the game's own draws stay the game's.
             std::mt19937_64 picks(static_cast<std::uint64_t>(seed) ^ 0x5eedbe75ULL);
@@ -305,17 +205,14 @@ int main(int argc, char** argv) {
                     const auto r = pilot.placeBet(team, stake);
                     if (r == headless::Pilot::Bet::Failed) failed = true;
                     if (r == headless::Pilot::Bet::Refused) ++refused;
-                    if (tracer.out)
-                        *tracer.out << json{{"type", "bet"},
-                                            {"week", index::dqz},
-                                            {"placed", r == headless::Pilot::Bet::Placed},
-                                            {"teams", {DZT::bszdA, DZT::bszdB}},
-                                            {"team", team},
-                                            {"stake", stake},
-                                            {"fundsBefore", funds},
-                                            {"fundsAfter", index::zhiji}}
-                                           .dump()
-                                    << '\n';
+                    tracer.write({{"type", "bet"},
+                                  {"week", index::dqz},
+                                  {"placed", r == headless::Pilot::Bet::Placed},
+                                  {"teams", {DZT::bszdA, DZT::bszdB}},
+                                  {"team", team},
+                                  {"stake", stake},
+                                  {"fundsBefore", funds},
+                                  {"fundsAfter", index::zhiji}});
                 }
             };
             if (onlineMode && !failed) {
