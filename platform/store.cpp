@@ -105,6 +105,7 @@ struct Store::Impl {
     // first flush overwrites it, so a damaged career can still be looked at or mended.
     std::vector<std::string> undecodable;
     std::uint64_t commits = 0;
+    std::function<void()> commitObserver;
 
     // Declared after db so they are finalised before it closes.
     Db db;
@@ -134,6 +135,10 @@ struct Store::Impl {
     void copyDamagedAside();
     std::optional<DbError> writeChanges();
     bool enoughRoom(int minBytes) const;
+    void committed() {
+        ++commits;
+        if (commitObserver) commitObserver();
+    }
 };
 
 Store::Impl::OpenResult Store::Impl::openFile(bool load) {
@@ -464,7 +469,7 @@ bool Store::flush(int minBytes) {
         if (!s.undecodable.empty()) s.copyDamagedAside();
         auto error = s.writeChanges();
         if (!error) {
-            ++s.commits;
+            s.committed();
             return true;
         }
         logLine("store: flush of " + describe(s.path) + " failed (" + error->what + ")");
@@ -474,7 +479,7 @@ bool Store::flush(int minBytes) {
         if (s.moveAside() && s.openFile(false) == Impl::OpenResult::Ok) {
             error = s.writeChanges();
             if (!error) {
-                ++s.commits;
+                s.committed();
                 logLine("store: saved afresh to " + describe(s.path));
                 return true;
             }
@@ -495,6 +500,10 @@ bool Store::flush(int minBytes) {
 
 std::uint64_t Store::commits() const {
     return m_impl->commits;
+}
+
+void Store::setCommitObserver(std::function<void()> observer) {
+    m_impl->commitObserver = std::move(observer);
 }
 
 const std::filesystem::path& Store::path() const {

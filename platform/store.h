@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -38,6 +39,8 @@ class Store {
     // Flushes committed since the store was opened, so callers can tell steps saved together
     // from steps saved one by one.
     std::uint64_t commits() const;
+    // Called after every committed flush, so a test can record the save step by step.
+    void setCommitObserver(std::function<void()> observer);
 
     const std::filesystem::path& path() const;
 
