@@ -53,6 +53,7 @@ int index::lxcczg = 0;
 int index::lxbczg = 0;
 int index::gogogo = 0;
 int index::scshu = 0;
+int index::scjs = 0;
 
 namespace {
 
@@ -160,6 +161,7 @@ void index::classLoad(const std::filesystem::path& storeFolder) {
     lxcc = lxbc = lxcczg = lxbczg = 0;
     gogogo = 0;
     scshu = 0;
+    scjs = 0;
 }
 
 void index::put(std::string_view key, Value v) {
@@ -282,6 +284,7 @@ void index::kaishi() {
     loadInt("dqz", dqz, 1);
     loadStringList("tidsarr", tidsArr, 0, Value::list());
     loadInt("jhspm", jhspm, 0);
+    loadInt("scjs", scjs, 0);
 
     // 11. The online ID.
     if (Value v = read("webgame"); v.isString()) {
@@ -330,6 +333,7 @@ void index::clear() {
     for (int i = 1; i <= 10; ++i) pm[i].clear();
     tijs = 0;
     lxcc = lxbc = lxcczg = lxbczg = 0;
+    scjs = 0;
     zdArr = oneTo249();
 
     for (int i = 1; i <= 10; ++i) removeKey("pm" + std::to_string(i));
@@ -340,7 +344,8 @@ void index::clear() {
                             "zrArr", "zdArr", "xlcs"})
         removeKey(key);
     for (int i = 1; i <= 16; ++i) removeKey("zdjf" + std::to_string(i));
-    for (const char* key : {"sj", "lxcc", "lxbc", "lxcczg", "lxbczg", "tijs", "dqz", "tidsarr"})
+    for (const char* key :
+         {"sj", "lxcc", "lxbc", "lxcczg", "lxbczg", "tijs", "dqz", "tidsarr", "scjs"})
         removeKey(key);
     save();
 }
