@@ -77,15 +77,21 @@ bool allStrings(const Value& list) {
     return true;
 }
 
-// A loaded value of the wrong kind gives the field its start value, so a damaged save
-// never stops the game.
+// A loaded value of the wrong kind is handled like one that does not decode: logged, and the
+// file copied aside once before anything writes over it, so the career in it can still be
+// mended by hand. The field takes its start value, so a damaged save never stops the game.
+void wrongKind(std::string_view key, std::string_view outcome = "using its start value") {
+    logLine("save: key '" + std::string(key) + "' has the wrong kind; " + std::string(outcome));
+    if (index::kksa) index::kksa->markWrongKind(key);
+}
+
 void loadInt(const char* key, int& field, int startValue) {
     Value v = index::read(key);
     if (!v.present()) return;
     if (v.isNumber()) {
         field = v.toInt();
     } else {
-        logLine(std::string("save: key '") + key + "' has the wrong kind; using its start value");
+        wrongKind(key);
         field = startValue;
     }
 }
@@ -96,7 +102,7 @@ void loadNumber(const char* key, double& field, double startValue) {
     if (v.isNumber()) {
         field = v.num();
     } else {
-        logLine(std::string("save: key '") + key + "' has the wrong kind; using its start value");
+        wrongKind(key);
         field = startValue;
     }
 }
@@ -107,7 +113,7 @@ void loadString(const std::string& key, std::string& field, const std::string& s
     if (v.isString()) {
         field = v.str();
     } else {
-        logLine("save: key '" + key + "' has the wrong kind; using its start value");
+        wrongKind(key);
         field = startValue;
     }
 }
@@ -120,7 +126,7 @@ void loadStringList(const char* key, Value& field, std::size_t minSize, const Va
     if (v.isList() && allStrings(v) && v.size() >= minSize) {
         field = v;
     } else {
-        logLine(std::string("save: key '") + key + "' has the wrong kind; using its start value");
+        wrongKind(key);
         field = startValue;
     }
 }
@@ -206,11 +212,17 @@ void index::kaishi() {
     if (Value stored = read("heroarr"); stored.present()) {
         Value copy = Value::list();
         if (stored.isList()) {
-            for (const auto& rec : *stored.items())
+            bool others = false;
+            for (const auto& rec : *stored.items()) {
                 // A damaged record reads start values for what it lacks.
-                if (rec.isRecord()) copy.push(normalizeRecord(rec));
+                if (rec.isRecord())
+                    copy.push(normalizeRecord(rec));
+                else
+                    others = true;
+            }
+            if (others) wrongKind("heroarr", "only its player records are taken");
         } else {
-            logLine("save: key 'heroarr' has the wrong kind");
+            wrongKind("heroarr", "no players");
         }
         heroArr = copy;
         if (heroArr.size() != 5 && !hasKey("gamedyc")) {
@@ -254,7 +266,7 @@ void index::kaishi() {
         if (ok) {
             zdArr = v;
         } else {
-            logLine("save: key 'zdArr' has the wrong kind; using its start value");
+            wrongKind("zdArr");
             zdArr = oneTo249();
         }
     }
@@ -290,7 +302,7 @@ void index::kaishi() {
     if (Value v = read("webgame"); v.isString()) {
         webname = v.str();
     } else {
-        if (v.present()) logLine("save: key 'webgame' has the wrong kind; no online ID");
+        if (v.present()) wrongKind("webgame", "no online ID");
         webname.reset();
     }
 
