@@ -53,6 +53,7 @@ int index::lxcczg = 0;
 int index::lxbczg = 0;
 int index::gogogo = 0;
 int index::scshu = 0;
+int index::scjs = 0;
 
 namespace {
 
@@ -76,15 +77,21 @@ bool allStrings(const Value& list) {
     return true;
 }
 
-// A loaded value of the wrong kind gives the field its start value, so a damaged save
-// never stops the game.
+// A loaded value of the wrong kind is handled like one that does not decode: logged, and the
+// file copied aside once before anything writes over it, so the career in it can still be
+// mended by hand. The field takes its start value, so a damaged save never stops the game.
+void wrongKind(std::string_view key, std::string_view outcome = "using its start value") {
+    logLine("save: key '" + std::string(key) + "' has the wrong kind; " + std::string(outcome));
+    if (index::kksa) index::kksa->markWrongKind(key);
+}
+
 void loadInt(const char* key, int& field, int startValue) {
     Value v = index::read(key);
     if (!v.present()) return;
     if (v.isNumber()) {
         field = v.toInt();
     } else {
-        logLine(std::string("save: key '") + key + "' has the wrong kind; using its start value");
+        wrongKind(key);
         field = startValue;
     }
 }
@@ -95,7 +102,7 @@ void loadNumber(const char* key, double& field, double startValue) {
     if (v.isNumber()) {
         field = v.num();
     } else {
-        logLine(std::string("save: key '") + key + "' has the wrong kind; using its start value");
+        wrongKind(key);
         field = startValue;
     }
 }
@@ -106,7 +113,7 @@ void loadString(const std::string& key, std::string& field, const std::string& s
     if (v.isString()) {
         field = v.str();
     } else {
-        logLine("save: key '" + key + "' has the wrong kind; using its start value");
+        wrongKind(key);
         field = startValue;
     }
 }
@@ -119,7 +126,7 @@ void loadStringList(const char* key, Value& field, std::size_t minSize, const Va
     if (v.isList() && allStrings(v) && v.size() >= minSize) {
         field = v;
     } else {
-        logLine(std::string("save: key '") + key + "' has the wrong kind; using its start value");
+        wrongKind(key);
         field = startValue;
     }
 }
@@ -160,6 +167,7 @@ void index::classLoad(const std::filesystem::path& storeFolder) {
     lxcc = lxbc = lxcczg = lxbczg = 0;
     gogogo = 0;
     scshu = 0;
+    scjs = 0;
 }
 
 void index::put(std::string_view key, Value v) {
@@ -204,11 +212,17 @@ void index::kaishi() {
     if (Value stored = read("heroarr"); stored.present()) {
         Value copy = Value::list();
         if (stored.isList()) {
-            for (const auto& rec : *stored.items())
+            bool others = false;
+            for (const auto& rec : *stored.items()) {
                 // A damaged record reads start values for what it lacks.
-                if (rec.isRecord()) copy.push(normalizeRecord(rec));
+                if (rec.isRecord())
+                    copy.push(normalizeRecord(rec));
+                else
+                    others = true;
+            }
+            if (others) wrongKind("heroarr", "only its player records are taken");
         } else {
-            logLine("save: key 'heroarr' has the wrong kind");
+            wrongKind("heroarr", "no players");
         }
         heroArr = copy;
         if (heroArr.size() != 5 && !hasKey("gamedyc")) {
@@ -252,7 +266,7 @@ void index::kaishi() {
         if (ok) {
             zdArr = v;
         } else {
-            logLine("save: key 'zdArr' has the wrong kind; using its start value");
+            wrongKind("zdArr");
             zdArr = oneTo249();
         }
     }
@@ -282,12 +296,13 @@ void index::kaishi() {
     loadInt("dqz", dqz, 1);
     loadStringList("tidsarr", tidsArr, 0, Value::list());
     loadInt("jhspm", jhspm, 0);
+    loadInt("scjs", scjs, 0);
 
     // 11. The online ID.
     if (Value v = read("webgame"); v.isString()) {
         webname = v.str();
     } else {
-        if (v.present()) logLine("save: key 'webgame' has the wrong kind; no online ID");
+        if (v.present()) wrongKind("webgame", "no online ID");
         webname.reset();
     }
 
@@ -330,6 +345,7 @@ void index::clear() {
     for (int i = 1; i <= 10; ++i) pm[i].clear();
     tijs = 0;
     lxcc = lxbc = lxcczg = lxbczg = 0;
+    scjs = 0;
     zdArr = oneTo249();
 
     for (int i = 1; i <= 10; ++i) removeKey("pm" + std::to_string(i));
@@ -340,7 +356,8 @@ void index::clear() {
                             "zrArr", "zdArr", "xlcs"})
         removeKey(key);
     for (int i = 1; i <= 16; ++i) removeKey("zdjf" + std::to_string(i));
-    for (const char* key : {"sj", "lxcc", "lxbc", "lxcczg", "lxbczg", "tijs", "dqz", "tidsarr"})
+    for (const char* key :
+         {"sj", "lxcc", "lxbc", "lxcczg", "lxbczg", "tijs", "dqz", "tidsarr", "scjs"})
         removeKey(key);
     save();
 }

@@ -103,6 +103,9 @@ class GAME : public Clip {
     void tidsFun(int place);
     void sc1Fun();
     void tijsFun();
+    // Called by a career match's close before its flush: the round's points, the stage end
+    // they leave due and the playoff's pay, written to the store with the close's keys.
+    static void putHandOver();
 
     // Where the sliding panel rests.
     static constexpr double kPanelX = 736, kPanelY = 60;
@@ -120,8 +123,11 @@ class GAME : public Clip {
     void roundResults();
     std::vector<std::string> groupTableNames() const;
     void playoffResult();
+    void scheduleStageEnd();
+    static void stageEndDone();
 
     CallId m_messageStep = 0;
+    CallId m_stageEnd = 0;
 };
 
 }  // namespace wexo

@@ -58,6 +58,9 @@ class index : public Clip {
     static int lxbczg;
     static int gogogo;
     static int scshu;
+    // A stage's end that its last round left due and that has not run yet: 1 the cup's, 2 the
+    // group stage's, 0 none. Saved with that round's points, so a restart still ends the stage.
+    static int scjs;
 
     // The class load: every field at its start value and the store "wexo30" opened in
     // `storeFolder`. Runs once per process before the root screen is built.

@@ -1,5 +1,8 @@
 // The season engine of the hub: the weekly refresh, the round's points, the ends of the cup and
 // the group stage, and the playoff's rounds with their prizes.
+#include <algorithm>
+#include <iterator>
+#include <optional>
 #include <string>
 
 #include "career/boards.h"
@@ -70,7 +73,73 @@ void putPoints(int from, int to) {
     for (int k = from; k <= to; ++k) index::put(key("zdjf", k), index::zdjf[k]);
 }
 
+// Adds the points of the round that week `dqz` takes to `points`, each pairing's winner by the
+// hand-over's results; the round, or null when the week takes none.
+const Round* addRoundPoints(double (&points)[17]) {
+    const Round* round = fixtures::pointsRound(index::dqz);
+    if (!round) return nullptr;
+    for (std::size_t k = 1; k <= round->pairings.size(); ++k) {
+        const Pairing& p = round->pairings[k - 1];
+        int winner = GAME::bsjg[k] == 1 ? p.left : p.right;
+        points[winner + 1] += 1;
+    }
+    return round;
+}
+
+// The stage end that a stage's last round leaves due: 1 the cup's, 2 the group stage's.
+int stageEndAfter(const Round* round) {
+    if (!round) return 0;
+    if (round->week == season::kCupLastWeek) return 1;
+    if (round->week == season::kGroupLastWeek) return 2;
+    return 0;
+}
+
+void markStageEnd(int due) {
+    if (due == 0) return;
+    index::scjs = due;
+    index::put("scjs", due);
+}
+
+// What the playoff round that week `dqz` closes pays: its notice, the prize and wage room, and
+// whether the run is over. Nothing for a week that closes no round.
+struct PlayoffOutcome {
+    std::string text;
+    double prize = 0, wage = 0;
+    bool over = false;
+};
+
+std::optional<PlayoffOutcome> playoffOutcome(bool won) {
+    const PlayoffRound* round = nullptr;
+    for (const auto& r : kPlayoff)
+        if (r.dqz == index::dqz) round = &r;
+    if (!round) return std::nullopt;
+    if (!won) return PlayoffOutcome{round->lost, round->prize, round->wage, true};
+    if (!round->won) return PlayoffOutcome{kTitleWon, kTitlePrize, kTitleWage, true};
+    Value next = index::tidsArr.at(0);
+    return PlayoffOutcome{std::string(round->won) + (next.isString() ? next.str() : std::string())};
+}
+
 }  // namespace
+
+// The close saves what the round decides with the week it advances, in its own flush; the
+// refresh a frame later applies the same to the fields and shows it, so the screens change
+// when they always did and a crash in between loses nothing.
+void GAME::putHandOver() {
+    if (bsjs == 1 && index::dqz < 38) {
+        double points[17];
+        std::copy(std::begin(index::zdjf), std::end(index::zdjf), std::begin(points));
+        const Round* round = addRoundPoints(points);
+        if (!round) return;
+        for (int k = 1; k <= 16; ++k) index::put(key("zdjf", k), points[k]);
+        markStageEnd(stageEndAfter(round));
+    } else if (bsjs == 2) {
+        if (auto outcome = playoffOutcome(bsjg[1] == 1)) {
+            index::put("tijs", outcome->over ? 1 : index::tijs);
+            index::put("gongzi", index::gongzi + outcome->wage);
+            index::put("zhiji", index::zhiji + outcome->prize);
+        }
+    }
+}
 
 void GAME::suaxing() {
     // 1. Records.
@@ -131,6 +200,7 @@ void GAME::suaxing() {
     // 8., 9. The hand-over, handled once: each clears `bsjs`.
     if (bsjs == 1 && index::dqz < 38) roundResults();
     if (bsjs == 2) playoffResult();
+    scheduleStageEnd();
 
     // 10. The request is cleared a second later, unless a newer one was raised meanwhile.
     const std::uint64_t raises = newxs.raises();
@@ -160,20 +230,27 @@ void GAME::roundResults() {
     });
     bsjs = 0;
 
-    const Round* round = fixtures::pointsRound(index::dqz);
-    if (round) {
-        for (std::size_t k = 1; k <= round->pairings.size(); ++k) {
-            const Pairing& p = round->pairings[k - 1];
-            int winner = bsjg[k] == 1 ? p.left : p.right;
-            index::zdjf[winner + 1] += 1;
-        }
-    }
+    const Round* round = addRoundPoints(index::zdjf);
     putPoints(1, 16);
+    markStageEnd(stageEndAfter(round));
     index::save();
-    if (!round) return;
-    // The tables rank themselves on every frame; a second later they show the new points.
-    if (round->week == season::kCupLastWeek) delayedCall(*this, 1, [this] { scjs(); });
-    if (round->week == season::kGroupLastWeek) delayedCall(*this, 1, [this] { scjs2(); });
+}
+
+// A stage's end is due from the flush of its last points on, after a restart too; it runs a
+// second after the refresh, when the tables, which rank themselves on every frame, show the
+// new points.
+void GAME::scheduleStageEnd() {
+    if (index::scjs == 0 || m_stageEnd) return;
+    m_stageEnd = delayedCall(*this, 1, [this] {
+        m_stageEnd = 0;
+        if (index::scjs == 1) scjs();
+        if (index::scjs == 2) scjs2();
+    });
+}
+
+void GAME::stageEndDone() {
+    index::scjs = 0;
+    index::removeKey("scjs");
 }
 
 // The stage-end steps write their keys and flush once at the end, so a crash never leaves a
@@ -185,6 +262,7 @@ void GAME::scjs() {
     shengji(first == kUserTeam ? 1 : 2);
     for (int k = 1; k <= 10; ++k) index::zdjf[k] = 0;
     putPoints(1, 10);
+    stageEndDone();
     index::save();
 }
 
@@ -221,6 +299,7 @@ void GAME::scjs2() {
     } else {
         shengji(2);
     }
+    stageEndDone();
     index::save();
 }
 
@@ -283,30 +362,16 @@ void GAME::sc1Fun() {
 
 void GAME::playoffResult() {
     bsjs = 0;
-    const PlayoffRound* round = nullptr;
-    for (const auto& r : kPlayoff)
-        if (r.dqz == index::dqz) round = &r;
-    if (!round) return;
-    Value next = index::tidsArr.at(0);
-    std::string text;
-    if (bsjg[1] == 0) {
-        text = round->lost;
-        index::zhiji += round->prize;
-        index::gongzi += round->wage;
-        index::tijs = 1;
-    } else if (!round->won) {
-        text = kTitleWon;
-        index::zhiji += kTitlePrize;
-        index::gongzi += kTitleWage;
-        index::tijs = 1;
-    } else {
-        text = std::string(round->won) + (next.isString() ? next.str() : std::string());
-    }
+    auto outcome = playoffOutcome(bsjg[1] == 1);
+    if (!outcome) return;
+    index::zhiji += outcome->prize;
+    index::gongzi += outcome->wage;
+    if (outcome->over) index::tijs = 1;
     index::put("tijs", index::tijs);
     index::put("gongzi", index::gongzi);
     index::put("zhiji", index::zhiji);
     index::save();
-    showNotice(std::move(text), std::nullopt, "确定", {}, [this] { tijsFun(); });
+    showNotice(std::move(outcome->text), std::nullopt, "确定", {}, [this] { tijsFun(); });
 }
 
 void GAME::tijsFun() {

@@ -312,6 +312,28 @@ Pilot::Bet Pilot::placeBet(int team, int stake, double maxSeconds) {
     return Bet::Placed;
 }
 
+Pilot::RankUp Pilot::rankUp(int slot) {
+    auto fail = [this](const std::string& what) {
+        if (m_fail) m_fail(what);
+        return RankUp::Failed;
+    };
+    if (!tap("GAME.zhan")) return RankUp::Failed;
+    if (!find("GAME.ZHUI")) return fail("the market button opened no market");
+    advance(0.25);  // the introduction slides in
+    if (!tap("GAME.ZHUI.GGB.a1") || !tap("GAME.ZHUI.A" + std::to_string(slot)) ||
+        !tap("GAME.ZHUI.XUANS.anngm"))
+        return RankUp::Failed;
+    RankUp outcome = RankUp::Refused;
+    if (find("GAME.ZHUI.HEC")) {
+        if (!tap("GAME.ZHUI.HEC.GGB.a2") || !tap("GAME.ZHUI.HEC.an")) return RankUp::Failed;
+        outcome = RankUp::Drawn;
+    } else if (!tap("GAME.ZHUI.GGB.a2")) {
+        return RankUp::Failed;
+    }
+    if (!tap("GAME.ZHUI.clo") || find("GAME.ZHUI")) return fail("the market did not close");
+    return outcome;
+}
+
 void Pilot::clearNotices() {
     for (int round = 0; round < 20; ++round) {
         advance(1.2);

@@ -75,6 +75,12 @@ class Pilot {
     enum class Bet { Placed, Refused, Failed };
     Bet placeBet(int team, int stake, double maxSeconds = 600);
 
+    // One rank-up card in the transfer market: its rank-up mode, the sheet of `slot` (1..5),
+    // "升级", the card's "开始" and its result's button, then the market closed. Refused when
+    // the funds are short of the player's fee.
+    enum class RankUp { Drawn, Refused, Failed };
+    RankUp rankUp(int slot);
+
     // The online mode against the service of the user's setting. The hub's online button,
     // the answers of the lobby's opening calls, its greeting closed.
     bool openLobby();

@@ -104,7 +104,9 @@ void BISHAI::close() {
     GAME::bsjs = index::dqz > 38 ? 2 : 1;
     if (index::lxbc > index::lxbczg) index::lxbczg = index::lxbc;
     if (index::lxcc > index::lxcczg) index::lxcczg = index::lxcc;
-    // The verdict's keys and the close's, in one flush.
+    for (int k = 2; k <= 8; ++k) GAME::bsjg[k] = rng().draw(2) - 1;
+    // The verdict's keys, the close's and what the round decides (its points, the stage end
+    // they leave due, the playoff's pay), in one flush: the week never advances without them.
     if (won) index::put("zhiji", index::zhiji);
     index::put("tidsarr", index::tidsArr);
     index::put("dqz", index::dqz);
@@ -114,8 +116,8 @@ void BISHAI::close() {
     index::put("lxcc", index::lxcc);
     index::put("lxbczg", index::lxbczg);
     index::put("lxcczg", index::lxcczg);
+    GAME::putHandOver();
     index::save();
-    for (int k = 2; k <= 8; ++k) GAME::bsjg[k] = rng().draw(2) - 1;
     GAME::newxs = 1;
     removeFromParent();
 }

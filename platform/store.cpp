@@ -4,11 +4,13 @@
 #include <sqlite3.h>
 #include <sys/statvfs.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <ctime>
 #include <exception>
 #include <functional>
 #include <optional>
+#include <regex>
 #include <span>
 #include <string>
 #include <system_error>
@@ -70,6 +72,12 @@ std::string columnText(sqlite3_stmt* s, int col) {
              : std::string();
 }
 
+// A blob column's bytes (none for NULL or a zero-length blob).
+Bytes columnBytes(sqlite3_stmt* s, int col) {
+    const auto* data = static_cast<const std::uint8_t*>(sqlite3_column_blob(s, col));
+    return data ? Bytes(data, data + sqlite3_column_bytes(s, col)) : Bytes();
+}
+
 // The single-row answer of a pragma, as text.
 std::optional<DbError> pragmaText(sqlite3* db, const char* sql, std::string& out) {
     Stmt s;
@@ -90,6 +98,189 @@ std::string describe(const std::filesystem::path& p) {
     return p.string();
 }
 
+// What still reads in a damaged save, row by row: the keys in order from both ends of the
+// table (a damaged page stops a scan, so the second one starts behind it), each key's value
+// on its own, so one row whose pages are gone costs only that row, and none of the rows whose
+// cells the quick check finds damaged.
+struct Salvage {
+    std::vector<std::pair<std::string, Bytes>> rows;
+    std::vector<std::string> unreadable;  // listed, but the value did not read
+    // Rows between these two keys (empty: the table's start or end) could not be listed.
+    std::optional<std::pair<std::string, std::string>> unlisted;
+};
+
+// Collects keys until the scan ends or fails; false when it failed.
+bool scanKeys(sqlite3* db, const char* sql, std::vector<std::string>& keys,
+              const std::string* stopAtOrBelow = nullptr) {
+    Stmt s;
+    if (prepare(db, sql, s)) return false;
+    int rc;
+    while ((rc = sqlite3_step(s.get())) == SQLITE_ROW) {
+        std::string key = columnText(s.get(), 0);
+        if (stopAtOrBelow && key <= *stopAtOrBelow) return true;
+        keys.push_back(std::move(key));
+    }
+    return rc == SQLITE_DONE;
+}
+
+// The pages of `db` as SQLite reads them, its log applied: backed up into a database in
+// memory, whose image SQLite then hands over.
+Bytes pageImage(sqlite3* db) {
+    std::string pageSize;
+    if (pragmaText(db, "PRAGMA page_size", pageSize)) return {};
+    sqlite3* raw = nullptr;
+    if (sqlite3_open_v2(":memory:", &raw, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
+        sqlite3_close_v2(raw);
+        return {};
+    }
+    Db mem(raw);
+    // An in-memory copy needs the source's page size before the backup starts.
+    sqlite3_deserialize(mem.get(), "main", nullptr, 0, 0,
+                        SQLITE_DESERIALIZE_RESIZEABLE | SQLITE_DESERIALIZE_FREEONCLOSE);
+    if (exec(mem.get(), ("PRAGMA page_size=" + pageSize).c_str())) return {};
+    sqlite3_backup* b = sqlite3_backup_init(mem.get(), "main", db, "main");
+    if (!b) return {};
+    sqlite3_backup_step(b, -1);
+    if (sqlite3_backup_finish(b) != SQLITE_OK) return {};
+    sqlite3_int64 size = 0;
+    unsigned char* data = sqlite3_serialize(mem.get(), "main", &size, SQLITE_SERIALIZE_NOCOPY);
+    return data ? Bytes(data, data + size) : Bytes();
+}
+
+// SQLite's variable-length integer at `at`, moving `at` past it; nothing when it runs past
+// `end`.
+std::optional<std::uint64_t> varint(const Bytes& b, std::size_t& at, std::size_t end) {
+    std::uint64_t v = 0;
+    for (int i = 0; i < 9; ++i) {
+        if (at >= end) return std::nullopt;
+        const std::uint8_t c = b[at++];
+        if (i == 8) return (v << 8) | c;
+        v = (v << 7) | (c & 0x7f);
+        if (!(c & 0x80)) return v;
+    }
+    return v;
+}
+
+// The key of cell `cell` (from 0) of page `page` (from 1) of our table, read from the page
+// image; nothing when the page is no page of a table like ours or the cell does not read.
+std::optional<std::string> keyOfCell(const Bytes& image, std::size_t pageSize, std::uint64_t page,
+                                     std::uint64_t cell) {
+    if (page == 0 || pageSize == 0 || page * pageSize > image.size()) return std::nullopt;
+    const std::size_t start = (page - 1) * pageSize, end = start + pageSize;
+    const std::size_t header = start + (page == 1 ? 100 : 0);
+    auto be16 = [&](std::size_t at) -> std::size_t { return (image[at] << 8) | image[at + 1]; };
+    const std::uint8_t type = image[header];
+    if (type != 0x02 && type != 0x0a) return std::nullopt;  // index pages: interior, leaf
+    const std::size_t pointers = header + (type == 0x02 ? 12 : 8);
+    if (cell >= be16(header + 3) || pointers + 2 * cell + 2 > end) return std::nullopt;
+    std::size_t at = start + be16(pointers + 2 * cell) + (type == 0x02 ? 4 : 0);
+    if (!varint(image, at, end)) return std::nullopt;  // the payload's size
+    const std::size_t record = at;
+    auto headerSize = varint(image, at, end);
+    auto keyType = varint(image, at, end);
+    if (!headerSize || !keyType || *headerSize > pageSize || *keyType < 13 || *keyType % 2 == 0 ||
+        *keyType > 2 * pageSize + 13)
+        return std::nullopt;
+    const std::size_t from = record + *headerSize, length = (*keyType - 13) / 2;
+    if (from + length > end) return std::nullopt;
+    return std::string(image.begin() + static_cast<std::ptrdiff_t>(from),
+                       image.begin() + static_cast<std::ptrdiff_t>(from + length));
+}
+
+// The keys of the rows whose cells the quick check finds damaged, such as the last page of a
+// long value overwritten: their values still read, but not as they were written.
+std::vector<std::string> keysOfDamagedCells(sqlite3* db) {
+    std::vector<std::pair<std::uint64_t, std::uint64_t>> cells;
+    Stmt check;
+    if (prepare(db, "PRAGMA quick_check(100)", check)) return {};
+    static const std::regex kCell("page (\\d+) cell (\\d+)");
+    while (sqlite3_step(check.get()) == SQLITE_ROW) {
+        const std::string text = columnText(check.get(), 0);
+        for (std::sregex_iterator it(text.begin(), text.end(), kCell), last; it != last; ++it)
+            cells.emplace_back(std::stoull((*it)[1]), std::stoull((*it)[2]));
+    }
+    if (cells.empty()) return {};
+    std::string pageSize;
+    const Bytes image = pageImage(db);
+    if (image.empty() || pragmaText(db, "PRAGMA page_size", pageSize)) return {};
+    std::vector<std::string> keys;
+    for (const auto& [page, cell] : cells)
+        if (auto key = keyOfCell(image, std::stoull(pageSize), page, cell)) keys.push_back(*key);
+    return keys;
+}
+
+// Collects rows until the scan ends or fails.
+void scanRows(sqlite3* db, const char* sql, std::map<std::string, Bytes, std::less<>>& rows) {
+    Stmt s;
+    if (prepare(db, sql, s)) return;
+    while (sqlite3_step(s.get()) == SQLITE_ROW) {
+        Bytes bytes = columnBytes(s.get(), 1);
+        const int err = sqlite3_errcode(db) & 0xff;
+        if (err != SQLITE_OK && err != SQLITE_ROW) return;
+        rows.emplace(columnText(s.get(), 0), std::move(bytes));
+    }
+}
+
+Salvage salvage(const std::filesystem::path& file) {
+    Salvage out;
+    sqlite3* raw = nullptr;
+    if (sqlite3_open_v2(file.c_str(), &raw, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+        sqlite3_close_v2(raw);
+        return out;
+    }
+    Db db(raw);
+    sqlite3_extended_result_codes(db.get(), 1);
+    std::string version;
+    if (pragmaText(db.get(), "PRAGMA user_version", version) ||
+        version != std::to_string(kFormatVersion))
+        return out;
+
+    std::vector<std::string> keys;
+    if (!scanKeys(db.get(), "SELECT key FROM entries ORDER BY key", keys)) {
+        std::vector<std::string> tail;
+        const std::string* last = keys.empty() ? nullptr : &keys.back();
+        scanKeys(db.get(), "SELECT key FROM entries ORDER BY key DESC", tail, last);
+        out.unlisted.emplace(last ? *last : std::string(),
+                             tail.empty() ? std::string() : tail.back());
+        keys.insert(keys.end(), tail.rbegin(), tail.rend());
+    }
+    // Values as both scans meet them (a key that is a divider of the table's pages reads there
+    // even when a seek would pass through a damaged page), then by seeking each key that a
+    // damaged row cut the scans short of.
+    std::map<std::string, Bytes, std::less<>> scanned;
+    scanRows(db.get(), "SELECT key, value FROM entries ORDER BY key", scanned);
+    scanRows(db.get(), "SELECT key, value FROM entries ORDER BY key DESC", scanned);
+    Stmt one;
+    const bool canSeek = !prepare(db.get(), "SELECT value FROM entries WHERE key = ?1", one);
+    for (auto& key : keys) {
+        Bytes bytes;
+        if (auto it = scanned.find(key); it != scanned.end()) {
+            bytes = std::move(it->second);
+        } else if (canSeek) {
+            sqlite3_bind_text(one.get(), 1, key.data(), static_cast<int>(key.size()),
+                              SQLITE_STATIC);
+            if (sqlite3_step(one.get()) == SQLITE_ROW) bytes = columnBytes(one.get(), 0);
+            // Checked after the column is read: a broken chain of pages shows there.
+            const int err = sqlite3_errcode(db.get()) & 0xff;
+            if (err != SQLITE_OK && err != SQLITE_ROW) bytes.clear();
+            sqlite3_reset(one.get());
+            sqlite3_clear_bindings(one.get());
+        }
+        if (bytes.empty())
+            out.unreadable.push_back(std::move(key));
+        else
+            out.rows.emplace_back(std::move(key), std::move(bytes));
+    }
+    for (const auto& key : keysOfDamagedCells(db.get())) {
+        auto it = std::find_if(out.rows.begin(), out.rows.end(),
+                               [&](const auto& row) { return row.first == key; });
+        if (it == out.rows.end()) continue;
+        out.rows.erase(it);
+        out.unreadable.push_back(key);
+    }
+    return out;
+}
+
 }  // namespace
 
 struct Store::Impl {
@@ -101,10 +292,13 @@ struct Store::Impl {
     std::map<std::string, Bytes, std::less<>> written;
     bool synced = false;
     bool memoryNoticeLogged = false;
-    // Keys whose values did not decode at the load: the file is copied aside once before the
-    // first flush overwrites it, so a damaged career can still be looked at or mended.
-    std::vector<std::string> undecodable;
+    // Keys whose values could not be used (they did not decode at the load, or the caller
+    // found them of the wrong kind), each with why: the file is copied aside once before the
+    // next flush overwrites it, so a damaged career can still be looked at or mended.
+    std::vector<std::pair<std::string, std::string>> damaged;
+    std::optional<std::filesystem::path> damagedCopy;  // made, or at least tried, this session
     std::uint64_t commits = 0;
+    std::function<void()> commitObserver;
 
     // Declared after db so they are finalised before it closes.
     Db db;
@@ -112,7 +306,8 @@ struct Store::Impl {
     Stmt erase;
     Stmt eraseAll;
 
-    enum class OpenResult { Ok, BadFile, Unusable };
+    // BadFile: damaged or not a database; Foreign: a sound database that is not our save.
+    enum class OpenResult { Ok, BadFile, Foreign, Unusable };
 
     // Closing normally would checkpoint the log into a bad file and delete it; keep both as found.
     void closeAsFound() {
@@ -129,11 +324,18 @@ struct Store::Impl {
     OpenResult openFile(bool load);
     std::optional<DbError> checkSchema(bool& empty, bool& wrongSchema);
     std::optional<DbError> loadAll();
-    bool moveAside();
+    std::optional<std::filesystem::path> moveAside();
+    void recoverFrom(const std::filesystem::path& aside);
+    void noteDamaged(std::string_view key, std::string why);
     std::filesystem::path asideName(const char* kind) const;
     void copyDamagedAside();
+    std::optional<std::filesystem::path> earlierCopyOfDamage() const;
     std::optional<DbError> writeChanges();
     bool enoughRoom(int minBytes) const;
+    void committed() {
+        ++commits;
+        if (commitObserver) commitObserver();
+    }
 };
 
 Store::Impl::OpenResult Store::Impl::openFile(bool load) {
@@ -158,7 +360,10 @@ Store::Impl::OpenResult Store::Impl::openFile(bool load) {
     bool empty = false;
     bool wrongSchema = false;
     if (auto e = checkSchema(empty, wrongSchema)) return fail(*e);
-    if (wrongSchema) return fail({SQLITE_NOTADB, "not a save of this game"});
+    if (wrongSchema) {
+        fail({SQLITE_NOTADB, "not a save of this game"});
+        return OpenResult::Foreign;
+    }
 
     // WAL: a commit is one append to the log, so a process killed at any point leaves either
     // the old or the new save. NORMAL syncs at checkpoints only; a power cut may lose the
@@ -226,9 +431,7 @@ std::optional<DbError> Store::Impl::loadAll() {
     int rc;
     while ((rc = sqlite3_step(s.get())) == SQLITE_ROW) {
         std::string key = columnText(s.get(), 0);
-        const auto* data = static_cast<const std::uint8_t*>(sqlite3_column_blob(s.get(), 1));
-        auto size = static_cast<std::size_t>(sqlite3_column_bytes(s.get(), 1));
-        Bytes bytes(data, data + size);
+        Bytes bytes = columnBytes(s.get(), 1);
         std::string error;
         auto value = amf3::decode(std::span<const std::uint8_t>(bytes), &error);
         // A value that does not read back counts as absent; it stays in `written`, so the
@@ -236,7 +439,7 @@ std::optional<DbError> Store::Impl::loadAll() {
         if (!value) {
             logLine("store: key \"" + key + "\" in " + describe(path) + " does not decode (" +
                     error + "); treated as absent");
-            undecodable.push_back(key);
+            damaged.emplace_back(key, "does not decode");
         } else if (value->present()) {
             values[key] = std::move(*value);
         }
@@ -264,8 +467,65 @@ std::filesystem::path Store::Impl::asideName(const char* kind) const {
     return target;
 }
 
+void Store::Impl::noteDamaged(std::string_view key, std::string why) {
+    for (const auto& d : damaged)
+        if (d.first == key) return;
+    if (damagedCopy) {
+        // The copy was made before anything overwrote the file, so it holds this value too.
+        logLine("store: value of \"" + std::string(key) + "\" " + why +
+                "; the save as it was is kept in " + describe(*damagedCopy));
+        return;
+    }
+    damaged.emplace_back(std::string(key), std::move(why));
+}
+
+// A copy an earlier session made that still holds what the file holds under every damaged
+// key: a value nobody writes over would otherwise be copied aside again at every start.
+std::optional<std::filesystem::path> Store::Impl::earlierCopyOfDamage() const {
+    std::vector<std::filesystem::path> copies;
+    std::error_code ec;
+    const std::string prefix = path.filename().string() + ".damaged-";
+    for (const auto& entry : std::filesystem::directory_iterator(path.parent_path(), ec)) {
+        const std::string name = entry.path().filename().string();
+        if (name.starts_with(prefix) && !name.ends_with("-wal") && !name.ends_with("-shm"))
+            copies.push_back(entry.path());
+    }
+    for (const auto& copy : copies) {
+        sqlite3* raw = nullptr;
+        int rc = sqlite3_open_v2(copy.c_str(), &raw, SQLITE_OPEN_READONLY, nullptr);
+        Db other(raw);
+        Stmt one;
+        if (rc != SQLITE_OK ||
+            prepare(other.get(), "SELECT value FROM entries WHERE key = ?1", one))
+            continue;
+        bool holdsAll = true;
+        for (const auto& [key, why] : damaged) {
+            auto mine = written.find(key);
+            sqlite3_bind_text(one.get(), 1, key.data(), static_cast<int>(key.size()),
+                              SQLITE_STATIC);
+            holdsAll = mine != written.end() && sqlite3_step(one.get()) == SQLITE_ROW &&
+                       columnBytes(one.get(), 0) == mine->second;
+            sqlite3_reset(one.get());
+            if (!holdsAll) break;
+        }
+        if (holdsAll) return copy;
+    }
+    return std::nullopt;
+}
+
 void Store::Impl::copyDamagedAside() {
+    std::string keys;
+    for (const auto& [key, why] : damaged)
+        keys += (keys.empty() ? "\"" : ", \"") + key + "\" (" + why + ")";
+    damaged.clear();
+    if (auto earlier = earlierCopyOfDamage()) {
+        damagedCopy = earlier;
+        logLine("store: values " + keys + " cannot be used; the save as it was is still kept in " +
+                describe(*earlier));
+        return;
+    }
     const auto target = asideName(".damaged-");
+    damagedCopy = target;  // once: the copy keeps what the file held
     // SQLite's online backup: a whole, consistent copy whatever the log holds.
     sqlite3* raw = nullptr;
     int rc =
@@ -279,25 +539,24 @@ void Store::Impl::copyDamagedAside() {
             rc = sqlite3_errcode(copy.get());
         }
     }
-    std::string keys;
-    for (const auto& k : undecodable) keys += (keys.empty() ? "\"" : ", \"") + k + "\"";
+    // A file of its own, with no log beside it: easy to open by hand, and read again later.
+    if (rc == SQLITE_OK) exec(copy.get(), "PRAGMA journal_mode=DELETE");
     if (rc == SQLITE_OK) {
-        logLine("store: values of " + keys + " do not decode; the save as it was is kept in " +
+        logLine("store: values " + keys + " cannot be used; the save as it was is kept in " +
                 describe(target));
     } else {
-        logLine("store: values of " + keys + " do not decode, and copying the save aside to " +
+        logLine("store: values " + keys + " cannot be used, and copying the save aside to " +
                 describe(target) + " failed (" + sqlite3_errstr(rc) + ")");
     }
-    undecodable.clear();  // once: the copy keeps what the file held
 }
 
-bool Store::Impl::moveAside() {
+std::optional<std::filesystem::path> Store::Impl::moveAside() {
     const auto target = asideName(".corrupt-");
     std::error_code ec;
     std::filesystem::rename(path, target, ec);
     if (ec) {
         logLine("store: cannot move " + describe(path) + " aside: " + ec.message());
-        return false;
+        return std::nullopt;
     }
     for (const char* side : {"-wal", "-shm"}) {
         auto from = path;
@@ -312,7 +571,44 @@ bool Store::Impl::moveAside() {
         }
     }
     logLine("store: moved the unreadable save aside to " + describe(target));
-    return true;
+    return target;
+}
+
+void Store::Impl::recoverFrom(const std::filesystem::path& aside) {
+    Salvage found = salvage(aside);
+    std::vector<std::string> lost = std::move(found.unreadable);
+    std::size_t kept = 0;
+    for (auto& [key, bytes] : found.rows) {
+        auto value = amf3::decode(std::span<const std::uint8_t>(bytes));
+        if (!value) {
+            lost.push_back(key);
+            continue;
+        }
+        ++kept;
+        if (value->present()) values[key] = std::move(*value);
+    }
+    if (kept == 0 && lost.empty()) {
+        logLine("store: nothing in " + describe(aside) + " could be read; starting empty");
+        return;
+    }
+    std::string line = "store: recovered " + std::to_string(kept) + " of " +
+                       std::to_string(kept + lost.size()) + " rows of " + describe(aside) +
+                       " into the new save";
+    if (!lost.empty()) {
+        line += "; lost:";
+        for (const auto& k : lost) line += " \"" + k + "\"";
+    }
+    if (found.unlisted) {
+        const auto& [from, to] = *found.unlisted;
+        line += "; the rows " +
+                (from.empty() ? std::string("from the start") : "after \"" + from + "\"") +
+                (to.empty() ? std::string(" to the end") : " up to \"" + to + "\"") +
+                " could not be read";
+    }
+    logLine(line);
+    // Written at once, so the next start finds them even if this session never flushes.
+    if (auto e = writeChanges())
+        logLine("store: saving what was recovered failed (" + e->what + ")");
 }
 
 bool Store::Impl::enoughRoom(int minBytes) const {
@@ -398,10 +694,15 @@ std::unique_ptr<Store> Store::open(std::string_view name, const std::filesystem:
         if (ec) logLine("store: cannot create " + describe(folder) + ": " + ec.message());
 
         auto result = s.openFile(true);
-        if (result == Impl::OpenResult::BadFile) {
+        if (result == Impl::OpenResult::BadFile || result == Impl::OpenResult::Foreign) {
+            const bool ours = result == Impl::OpenResult::BadFile;
             s.values.clear();
             s.written.clear();
-            result = s.moveAside() ? s.openFile(true) : Impl::OpenResult::Unusable;
+            s.damaged.clear();
+            auto aside = s.moveAside();
+            result = aside ? s.openFile(true) : Impl::OpenResult::Unusable;
+            // Set aside whole; then whatever of it still reads goes on in the new file.
+            if (result == Impl::OpenResult::Ok && ours) s.recoverFrom(*aside);
         }
         if (result != Impl::OpenResult::Ok) {
             s.close();
@@ -461,10 +762,10 @@ bool Store::flush(int minBytes) {
     }
     try {
         if (!s.enoughRoom(minBytes)) return false;
-        if (!s.undecodable.empty()) s.copyDamagedAside();
+        if (!s.damaged.empty() && !s.damagedCopy) s.copyDamagedAside();
         auto error = s.writeChanges();
         if (!error) {
-            ++s.commits;
+            s.committed();
             return true;
         }
         logLine("store: flush of " + describe(s.path) + " failed (" + error->what + ")");
@@ -474,7 +775,7 @@ bool Store::flush(int minBytes) {
         if (s.moveAside() && s.openFile(false) == Impl::OpenResult::Ok) {
             error = s.writeChanges();
             if (!error) {
-                ++s.commits;
+                s.committed();
                 logLine("store: saved afresh to " + describe(s.path));
                 return true;
             }
@@ -495,6 +796,14 @@ bool Store::flush(int minBytes) {
 
 std::uint64_t Store::commits() const {
     return m_impl->commits;
+}
+
+void Store::setCommitObserver(std::function<void()> observer) {
+    m_impl->commitObserver = std::move(observer);
+}
+
+void Store::markWrongKind(std::string_view key) {
+    if (m_impl->values.contains(key)) m_impl->noteDamaged(key, "has the wrong kind");
 }
 
 const std::filesystem::path& Store::path() const {

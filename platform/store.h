@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -16,8 +17,10 @@ namespace wexo {
 class Store {
   public:
     // Opens (or creates) the store `name` in `folder`. A file that is corrupt or not a
-    // database is moved aside under a name that says so, logged, and an empty store is
-    // used. Never fails: when even that is impossible the store works in memory only.
+    // database is moved aside whole under a name that says so and logged; a new file takes
+    // its place, holding every row of a damaged save that still reads and decodes (the keys
+    // lost are logged). Never fails: when even that is impossible the store works in memory
+    // only.
     static std::unique_ptr<Store> open(std::string_view name, const std::filesystem::path& folder);
     ~Store();
     Store(const Store&) = delete;
@@ -31,6 +34,10 @@ class Store {
     // Undefined when absent.
     Value get(std::string_view key) const;
     std::vector<std::string> keys() const;
+    // The caller found the loaded value of `key` of the wrong kind: like a value that does
+    // not decode, the key is logged and the file is copied aside once before the next flush
+    // writes over it.
+    void markWrongKind(std::string_view key);
 
     // Writes every present key in one transaction (removed keys are deleted in it).
     // minBytes is what the caller asks the device to keep free; failures are logged.
@@ -38,6 +45,8 @@ class Store {
     // Flushes committed since the store was opened, so callers can tell steps saved together
     // from steps saved one by one.
     std::uint64_t commits() const;
+    // Called after every committed flush, so a test can record the save step by step.
+    void setCommitObserver(std::function<void()> observer);
 
     const std::filesystem::path& path() const;
 

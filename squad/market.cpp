@@ -164,9 +164,9 @@ void ZHUI::upFun() {
     const double fee = rec.get("zhf").num();
     if (fee <= index::zhiji) {
         huanStr = rankText(static_cast<std::size_t>(huan));
+        // Spent whatever the card draws, and saved with the draw; the card opens over the
+        // market and its sheet.
         index::zhiji = subtractTenths(index::zhiji, fee);
-        index::putAndSave("zhiji", index::zhiji);
-        // Spent whatever the card draws; the card opens over the market and its sheet.
         addChild(std::make_shared<HEC>());
     } else {
         notice(kNoFundsForCard, std::nullopt, "关闭", {}, [this] { gbFun(); });

@@ -62,6 +62,10 @@ void HEC::kaiFun() {
         cgsj();
     else
         sjsb();
+    // The fee that bought the card is saved with what the card drew, in one flush: a quit
+    // with the chances still showing spends nothing.
+    index::put("zhiji", index::zhiji);
+    index::save();
 }
 
 void HEC::cgsj() {
@@ -82,7 +86,6 @@ void HEC::allFun() {
     rec.set("zhf", rec.get("zhf").num() + kFeeRise);
     index::saveRoster();
     index::put("herodjArr", index::herodjArr);
-    index::save();
 }
 
 void HEC::sjsb() {

@@ -238,10 +238,11 @@ TEST_F(StoreTest, BadFileAtOpenIsKeptAsideAndTheStoreStartsEmpty) {
     struct Case {
         const char* label;
         std::string bytes;
+        bool nothingReads = true;  // else what still reads goes on in the new file
     };
     const std::vector<Case> cases = {
         {"garbage", std::string("这不是存档。") + std::string(5000, '\x5a')},
-        {"truncated to half", real.substr(0, real.size() / 2 + 123)},
+        {"truncated to half", real.substr(0, real.size() / 2 + 123), false},
         {"truncated inside the header page", real.substr(0, 2000)},
         {"header damaged", std::string(16, 'x') + real.substr(16)},
         {"another program's database", foreignDatabaseBytes(folder)},
@@ -253,9 +254,24 @@ TEST_F(StoreTest, BadFileAtOpenIsKeptAsideAndTheStoreStartsEmpty) {
         writeAll(file(), c.bytes);
         writeAll(fs::path(file()) += "-wal", "stale log");
 
+        std::vector<std::string> recovered;
         {
             auto store = open();
-            EXPECT_TRUE(store->keys().empty());
+            recovered = store->keys();
+            if (c.nothingReads) {
+                EXPECT_TRUE(recovered.empty());
+            }
+            // Whatever came back reads exactly as it was saved.
+            for (const auto& key : recovered) {
+                if (key == "pool") {
+                    EXPECT_EQ(store->get(key), poolWithHoles());
+                } else {
+                    const int i = std::stoi(key.substr(1));
+                    EXPECT_TRUE(store->get(key).str() ==
+                                std::string(1500, static_cast<char>('a' + i % 26)))
+                        << key;
+                }
+            }
             EXPECT_TRUE(logged("moved")) << (logs.empty() ? "no log" : logs.front());
             store->set("after", "新");
             EXPECT_TRUE(store->flush());
@@ -268,7 +284,133 @@ TEST_F(StoreTest, BadFileAtOpenIsKeptAsideAndTheStoreStartsEmpty) {
         EXPECT_EQ(readAll(fs::path(aside[0]) += "-wal"), "stale log");
 
         auto store = open();
-        EXPECT_EQ(store->keys(), std::vector<std::string>{"after"});
+        recovered.push_back("after");
+        std::sort(recovered.begin(), recovered.end());
+        EXPECT_EQ(store->keys(), recovered);
+    }
+}
+
+// A save whose every value repeats a mark of its key, so the pages a row lies on can be found
+// in the file: the rows "r00".."r29", short ones that fit on a table page and long ones that
+// run on over pages of their own.
+constexpr int kMarkedRows = 30;
+
+std::string markOf(int row) {
+    return numbered(row < 10 ? "<r0" : "<r", row) + ">";
+}
+
+std::string markedValue(int row) {
+    std::string v;
+    const std::size_t length = row % 3 == 0 ? 3000 : 700;
+    while (v.size() < length) v += markOf(row);
+    return v;
+}
+
+std::string rowKey(int row) {
+    return markOf(row).substr(1, 3);
+}
+
+std::string markedSaveBytes(const fs::path& folder) {
+    fs::path scratch = folder / "scratch";
+    {
+        auto store = Store::open("save", scratch);
+        for (int row = 0; row < kMarkedRows; ++row) store->set(rowKey(row), markedValue(row));
+        store->flush();
+    }
+    std::string bytes = readAll(scratch / "save.sqlite");
+    fs::remove_all(scratch);
+    return bytes;
+}
+
+constexpr std::size_t kPage = 4096;
+
+// The rows whose marks lie on page `page` (numbered from 1); a table page may also keep marks
+// of rows that moved on when the table grew.
+std::vector<int> rowsOnPage(const std::string& bytes, std::size_t page) {
+    const std::string_view content(bytes.data() + (page - 1) * kPage, kPage);
+    std::vector<int> rows;
+    for (int row = 0; row < kMarkedRows; ++row)
+        if (content.find(markOf(row)) != std::string_view::npos) rows.push_back(row);
+    return rows;
+}
+
+TEST_F(StoreTest, DamagedSaveIsSetAsideWholeAndEveryRowThatStillReadsGoesOn) {
+    fs::create_directories(folder);
+    const std::string good = markedSaveBytes(folder);
+    const std::size_t pages = good.size() / kPage;
+    ASSERT_GT(pages, 10u);
+
+    auto overwrite = [&](std::size_t page, char with) {
+        std::string bad = good;
+        std::fill_n(bad.begin() + static_cast<std::ptrdiff_t>((page - 1) * kPage), kPage, with);
+        return bad;
+    };
+    // The last page of a long row: the only page given over to its value's end.
+    const int longRow = 12;
+    const std::size_t tail = good.rfind(markOf(longRow)) / kPage + 1;
+    ASSERT_EQ(rowsOnPage(good, tail), std::vector<int>{longRow});
+    // A page of the table itself (a leaf), in the second half of the file.
+    std::size_t table = 0;
+    for (std::size_t p = pages / 2; p <= pages && !table; ++p)
+        if (good[(p - 1) * kPage] == '\x0a' && rowsOnPage(good, p).size() >= 2) table = p;
+    ASSERT_NE(table, 0u);
+    // One page more than the tables use: nothing is lost, yet the check fails.
+    std::string unused = good + std::string(kPage, '\0');
+    const auto count = static_cast<std::uint32_t>(pages + 1);
+    for (int i = 0; i < 4; ++i) unused[28 + i] = static_cast<char>(count >> (24 - 8 * i));
+
+    struct Case {
+        const char* label;
+        std::string bytes;
+        std::vector<int> mayLose;  // every other row must come back
+        bool losesSome;
+        const char* logs;  // what the log says of what was lost
+    };
+    const std::vector<Case> cases = {
+        {"a long row's last page overwritten",
+         overwrite(tail, '\xab'),
+         {longRow},
+         true,
+         "lost: \"r12\""},
+        {"a table page overwritten", overwrite(table, '\xab'), rowsOnPage(good, table), true,
+         "could not be read"},
+        {"a table page zeroed", overwrite(table, '\0'), rowsOnPage(good, table), true,
+         "could not be read"},
+        {"a page the tables do not use", unused, {}, false, "recovered 30 of 30 rows"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        for (const auto& old : filesStartingWith("save.sqlite")) fs::remove(old);
+        logs.clear();
+        writeAll(file(), c.bytes);
+        std::vector<std::string> kept;
+        {
+            auto store = open();
+            kept = store->keys();
+            bool lostSome = false;
+            for (int row = 0; row < kMarkedRows; ++row) {
+                const bool mayLose =
+                    std::find(c.mayLose.begin(), c.mayLose.end(), row) != c.mayLose.end();
+                if (store->has(rowKey(row))) {
+                    EXPECT_TRUE(store->get(rowKey(row)).str() == markedValue(row)) << row;
+                } else {
+                    EXPECT_TRUE(mayLose) << "row " << row << " lost";
+                    lostSome = true;
+                }
+            }
+            EXPECT_EQ(lostSome, c.losesSome);
+            EXPECT_TRUE(logged("moved the unreadable save aside"));
+            EXPECT_TRUE(logged(c.logs)) << (logs.empty() ? "no log" : logs.back());
+            auto aside = filesStartingWith("save.sqlite.corrupt-");
+            ASSERT_FALSE(aside.empty());
+            std::sort(aside.begin(), aside.end());
+            EXPECT_TRUE(readAll(aside[0]) == c.bytes) << "set aside whole";
+        }
+        // Written to the new file at once: a start that never flushes keeps them too.
+        logs.clear();
+        auto store = open();
+        EXPECT_EQ(store->keys(), kept);
+        EXPECT_TRUE(logs.empty()) << logs.front();
     }
 }
 
@@ -321,6 +463,53 @@ TEST_F(StoreTest, ValueThatDoesNotDecodeIsAbsentAndTheRestLoads) {
     EXPECT_TRUE(logs.empty());
     EXPECT_TRUE(store->flush());
     EXPECT_EQ(filesStartingWith("save.sqlite.damaged-").size(), 1u) << "a sound save is not copied";
+}
+
+TEST_F(StoreTest, ValueOfTheWrongKindIsCopiedAsideOnceBeforeItIsWrittenOver) {
+    {
+        auto store = open();
+        store->set("week", "三");  // the game reads a number here
+        store->set("good", 1);
+        ASSERT_TRUE(store->flush());
+    }
+    {
+        auto store = open();
+        EXPECT_EQ(store->get("week").str(), "三") << "the store keeps what it read";
+        store->markWrongKind("week");
+        store->markWrongKind("week");
+        store->markWrongKind("absent");
+        EXPECT_TRUE(filesStartingWith("save.sqlite.damaged-").empty()) << "nothing overwritten yet";
+        store->set("week", 1);
+        EXPECT_TRUE(store->flush());
+        EXPECT_TRUE(store->flush());
+    }
+    auto copies = filesStartingWith("save.sqlite.damaged-");
+    ASSERT_EQ(copies.size(), 1u);
+    EXPECT_TRUE(logged("\"week\" (has the wrong kind)"));
+    EXPECT_FALSE(logged("absent"));
+    // The copy holds the save as it was before the first flush wrote the week over.
+    fs::create_directories(folder / "copy");
+    fs::copy_file(copies[0], folder / "copy" / "save.sqlite");
+    EXPECT_EQ(Store::open("save", folder / "copy")->get("week").str(), "三");
+
+    // A value nobody writes over is found again at every start: the copy made once holds it.
+    {
+        auto store = open();
+        store->set("week", "三");
+        store->flush();
+    }
+    fs::remove(copies[0]);
+    for (int start = 0; start < 3; ++start) {
+        logs.clear();
+        auto store = open();
+        store->markWrongKind("week");
+        store->set("good", start);
+        EXPECT_TRUE(store->flush());
+        EXPECT_EQ(filesStartingWith("save.sqlite.damaged-").size(), 1u) << "start " << start;
+        if (start > 0) {
+            EXPECT_TRUE(logged("still kept in"));
+        }
+    }
 }
 
 TEST_F(StoreTest, FileThatGoesBadDuringTheSessionIsReplacedByWhatIsInMemory) {

@@ -207,7 +207,7 @@ TEST_F(MarketTest, BronzeRankUpSucceedsAndIsSavedAcrossARestart) {
     ASSERT_NE(rankCard(), nullptr);
     EXPECT_EQ(ZHUI::huanStr, "青铜");
     EXPECT_EQ(index::zhiji, subtractTenths(10, fee));
-    EXPECT_EQ(index::read("zhiji").num(), index::zhiji) << "the fee is saved at once";
+    EXPECT_EQ(index::read("zhiji").num(), 10) << "the fee is saved with the draw";
     EXPECT_EQ(rankCard()->ggb->wz().text,
               "升级的概率为：青铜->白银，100%。白银->黄金，50%。黄金->白金，25%。白金->钻石，10%。"
               "失败不会降低等级。");
@@ -216,7 +216,9 @@ TEST_F(MarketTest, BronzeRankUpSucceedsAndIsSavedAcrossARestart) {
     rng().script({0.99});  // the bronze draw is 1 whatever it reads
     const auto commits = index::kksa->commits();
     d.tap("ZHUI.HEC.GGB.a2");
-    EXPECT_EQ(index::kksa->commits(), commits + 1) << "records and ranks in one flush";
+    EXPECT_EQ(index::kksa->commits(), commits + 1) << "fee, records and ranks in one flush";
+    EXPECT_EQ(index::read("zhiji").num(), subtractTenths(10, fee));
+    EXPECT_EQ(index::read("herodjArr").at(2).str(), "白银");
     HEC& card = *rankCard();
     EXPECT_EQ(card.ramzb, 1);
     EXPECT_EQ(card.gs, 1);
@@ -280,6 +282,23 @@ TEST_F(MarketTest, AFailedDrawKeepsTheRankAndTheFeeStaysSpent) {
     restart();
     EXPECT_EQ(index::zhiji, subtractTenths(10, fee)) << "the spent fee is saved";
     EXPECT_EQ(index::herodjArr.at(0).str(), "白银");
+}
+
+TEST_F(MarketTest, AQuitWithTheChancesShowingSpendsNothing) {
+    saveBoughtCareer(kBronze, 10, 1);
+    const Value squad = index::read("heroarr").deepCopy();
+    openMarket(1);
+    openOwn(2);
+    const auto commits = index::kksa->commits();
+    d.tap("ZHUI.XUANS.anngm");
+    ASSERT_NE(rankCard(), nullptr);
+    EXPECT_EQ(index::zhiji, subtractTenths(10, record(2).get("zhf").num()))
+        << "as the market shows";
+    EXPECT_EQ(index::kksa->commits(), commits) << "nothing saved before the draw";
+    restart();
+    EXPECT_EQ(index::zhiji, 10);
+    EXPECT_EQ(ranks(), kBronze);
+    EXPECT_EQ(index::read("heroarr"), squad);
 }
 
 TEST_F(MarketTest, TheLadderDrawsByRankAndDiamondAlwaysFails) {
