@@ -133,7 +133,7 @@ DisplayObject::~DisplayObject() = default;
 Stage* DisplayObject::stage() const {
     const DisplayObject* p = this;
     while (p->m_parent) p = p->m_parent;
-    return dynamic_cast<Stage*>(const_cast<DisplayObject*>(p));
+    return const_cast<Stage*>(p->asStage());
 }
 
 void DisplayObject::removeFromParent() {
@@ -168,7 +168,7 @@ bool DisplayObject::shownOnStage() const {
     const DisplayObject* o = this;
     for (; o->m_parent; o = o->m_parent)
         if (!o->visible) return false;
-    return o->visible && dynamic_cast<const Stage*>(o) != nullptr;
+    return o->visible && o->asStage() != nullptr;
 }
 
 void DisplayObject::dispatchBubbling(Event& e) {
@@ -418,7 +418,7 @@ DisplayPtr Clip::findChildPtr(std::string_view path) const {
             }
         }
         if (!found) return nullptr;
-        at = dynamic_cast<const Clip*>(found.get());
+        at = found->asClip();
     }
     return found;
 }
@@ -545,7 +545,7 @@ Hit hitAt(DisplayObject* obj, double px, double py) {
     if (obj->scaleX == 0 || obj->scaleY == 0) return {};
     local.x = (px - obj->x) / obj->scaleX;
     local.y = (py - obj->y) / obj->scaleY;
-    if (auto* clip = dynamic_cast<Clip*>(obj)) {
+    if (auto* clip = obj->asClip()) {
         const auto& kids = clip->children();
         for (auto it = kids.rbegin(); it != kids.rend(); ++it) {
             Hit h = hitAt(it->get(), local.x, local.y);
