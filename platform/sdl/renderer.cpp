@@ -591,6 +591,7 @@ std::unique_ptr<SceneRenderer::Frame> SceneRenderer::collect(
     m_stage = &stage;
     m_box = box;
     m_collecting = f.get();
+    m_text.beginFrame();
     State root;
     root.ox = box.x, root.oy = box.y, root.sx = root.sy = box.scale;
     for (const auto& child : stage.children()) drawObject(*child, root);
@@ -723,7 +724,7 @@ void SceneRenderer::drawObject(const DisplayObject& obj, const State& parent) {
     st.alpha = parent.alpha * std::min(obj.alpha, 1.0);
     if (st.sx == 0 || st.sy == 0 || st.alpha <= 0) return;
 
-    const auto* clip = dynamic_cast<const Clip*>(&obj);
+    const Clip* clip = obj.asClip();
     // This object's filters apply to its output, its descendants' filters before them.
     std::optional<ColorMatrix> own;
     for (const auto& f : obj.filters) own = own ? f.after(*own) : f;
@@ -737,7 +738,7 @@ void SceneRenderer::drawObject(const DisplayObject& obj, const State& parent) {
         st.filtered = true;
     }
 
-    if (const auto* field = dynamic_cast<const TextField*>(&obj)) {
+    if (const TextField* field = obj.asTextField()) {
         addField(*field, st);
         return;
     }
