@@ -796,29 +796,43 @@ std::optional<TextRenderer::Placed> TextRenderer::place(const TextDraw& d) {
     std::string cut;
     std::string_view shown = d.text;
     int px = static_cast<int>(std::lround(style.size * s));
+    // Measured with the font as it is drawn, so the text fits its box at every window scale
+    // (hinting makes a small size relatively wider or narrower than the stage's).
     auto advancesAt = [this, &style](int atPx) -> std::function<double(char32_t)> {
         Font* f = font(atPx, style.bold);
         if (!f) return {};
         return [f](char32_t c) { return f->advance(c); };
     };
     if (style.fit && !composing) {
-        // Measured at the text's own size, as wrapping is, so every window shows the same.
+        // The size first as at the stage's scale, in half units (few sizes, few fonts).
         const int nominalPx = std::max(1, static_cast<int>(std::lround(style.size)));
         if (auto nominal = advancesAt(nominalPx)) {
             FittedLine fitted = fitLine(d.text, style.size, std::max(0.0, d.width), nominal);
             cut = std::move(fitted.text);
             style.size = fitted.size;
             px = static_cast<int>(std::lround(style.size * s));
+            // Then smaller pixel sizes while the drawn line is wider than its box, down to the
+            // smallest size at this scale; still too wide, it is cut there.
+            const double room = std::max(0.0, d.width) * s;
+            const int minPx = std::max(2, static_cast<int>(std::floor(kMinFitSize * s + 1e-9)));
+            auto drawnWidth = [&](int atPx) {
+                auto adv = advancesAt(atPx);
+                double w = 0;
+                if (adv)
+                    for (const auto& c : decode(cut)) w += std::max(0.0, adv(c.cp));
+                return w;
+            };
+            while (px > minPx && drawnWidth(px) > room) --px;
+            if (drawnWidth(px) > room)
+                if (auto adv = advancesAt(px)) cut = ellipsize(cut, room, adv);
             style.fit = false;
             shown = cut;
         }
     }
     if (px < 2) return std::nullopt;
     if (!style.wrap && style.ellipsis && !composing) {
-        // Measured at the text's own size, as lines are, so every window cuts alike.
-        const int nominalPx = std::max(1, static_cast<int>(std::lround(style.size)));
-        if (auto adv = advancesAt(nominalPx)) {
-            cut = ellipsize(std::string(shown), d.width, adv);
+        if (auto adv = advancesAt(px)) {
+            cut = ellipsize(std::string(shown), std::max(0.0, d.width) * s, adv);
             shown = cut;
         }
     }
