@@ -484,6 +484,17 @@ void Clip::runFrameScript() {
     fn();
 }
 
+std::array<std::span<const Shape>, 3> Clip::currentShapeRuns() const {
+    std::array<std::span<const Shape>, 3> runs{};
+    if (m_symbol) {
+        runs[0] = m_symbol->shapes;
+        if (m_frame >= 1 && static_cast<std::size_t>(m_frame) <= m_symbol->frames.size())
+            runs[1] = m_symbol->frames[static_cast<std::size_t>(m_frame) - 1].shapes;
+    }
+    runs[2] = extraShapes;
+    return runs;
+}
+
 std::vector<const Shape*> Clip::currentShapes() const {
     std::vector<const Shape*> out;
     if (m_symbol) {

@@ -6,6 +6,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <span>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -226,6 +227,9 @@ class Clip : public DisplayObject {
     std::optional<Rect> localBounds() const override;
     // Shapes drawn on the current frame: the symbol's own, then the frame's.
     std::vector<const Shape*> currentShapes() const;
+    // The same as three runs, the symbol's, the frame's and the code's, without making a list
+    // (scene walks run on every frame).
+    std::array<std::span<const Shape>, 3> currentShapeRuns() const;
     // Shapes that code adds (drawn after the art's).
     std::vector<Shape> extraShapes;
 

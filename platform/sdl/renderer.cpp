@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "platform/art.h"
 #include "platform/log.h"
@@ -457,6 +458,7 @@ struct SceneRenderer::Op {
     State st;
     SDL_Rect box{};  // output pixels it may touch
     std::uint64_t hash = 0;
+    TextRenderer::Shown shown;  // a text's layout and visible lines
     bool key(const Op& o) const { return owner == o.owner && shape == o.shape; }
 };
 
@@ -472,9 +474,23 @@ namespace {
 
 struct Hasher {
     std::uint64_t h = 1469598103934665603ull;
+    void word(std::uint64_t w) {
+        h = (h ^ w) * 0x9E3779B97F4A7C15ull;
+        h ^= h >> 29;
+    }
+    // Eight bytes at a time: every shape and text of the stage is hashed on every frame.
     void bytes(const void* p, std::size_t n) {
         const auto* c = static_cast<const unsigned char*>(p);
-        for (std::size_t i = 0; i < n; ++i) h = (h ^ c[i]) * 1099511628211ull;
+        for (; n >= 8; c += 8, n -= 8) {
+            std::uint64_t w;
+            std::memcpy(&w, c, 8);
+            word(w);
+        }
+        if (n) {
+            std::uint64_t w = n;
+            std::memcpy(&w, c, n);  // the count stays in the bytes not overwritten
+            word(w ^ (std::uint64_t(n) << 56));
+        }
     }
     template <class T>
     void add(const T& v) {
@@ -536,6 +552,7 @@ void SceneRenderer::dropCaches() {
     m_images.clear();
     m_filtered.clear();
     m_last.reset();
+    m_spare.reset();
 }
 
 void SceneRenderer::render(const Stage& stage, const std::vector<const DisplayObject*>& overlays) {
@@ -548,6 +565,7 @@ void SceneRenderer::render(const Stage& stage, const Letterbox& box,
                            const std::vector<const DisplayObject*>& overlays) {
     auto frame = collect(stage, box, overlays);
     paint(*frame, {});
+    m_spare = std::move(m_last);
     m_last = std::move(frame);
 }
 
@@ -566,6 +584,7 @@ bool SceneRenderer::renderChanges(const Stage& stage,
     if (comparable) {
         const Damage d = damage(*last, *frame, rects);
         if (d == Damage::None) {
+            m_spare = std::move(m_last);
             m_last = std::move(frame);
             return false;
         }
@@ -573,17 +592,22 @@ bool SceneRenderer::renderChanges(const Stage& stage,
     }
     if (!keepsPixels) rects.clear();
     paint(*frame, rects);
+    m_spare = std::move(m_last);
     m_last = std::move(frame);
     return true;
 }
 
 void SceneRenderer::invalidate() {
     m_last.reset();
+    m_spare.reset();
 }
 
 std::unique_ptr<SceneRenderer::Frame> SceneRenderer::collect(
     const Stage& stage, const Letterbox& box, const std::vector<const DisplayObject*>& overlays) {
-    auto f = std::make_unique<Frame>();
+    // The frame before last lends its lists, so a frame allocates nothing for them.
+    std::unique_ptr<Frame> f = m_spare ? std::move(m_spare) : std::make_unique<Frame>();
+    f->ops.clear();
+    f->background = true;
     SDL_GetRendererOutputSize(m_renderer, &f->outW, &f->outH);
     f->box = box;
     f->clip = SDL_Rect{ipx(box.x), ipx(box.y), std::max(1, ipx(box.w)), std::max(1, ipx(box.h))};
@@ -591,6 +615,10 @@ std::unique_ptr<SceneRenderer::Frame> SceneRenderer::collect(
     m_stage = &stage;
     m_box = box;
     m_collecting = f.get();
+    m_previous = m_last.get();
+    m_previousAt = 0;
+    m_previousIndex.clear();
+    m_indexed = false;
     m_text.beginFrame();
     State root;
     root.ox = box.x, root.oy = box.y, root.sx = root.sy = box.scale;
@@ -598,11 +626,37 @@ std::unique_ptr<SceneRenderer::Frame> SceneRenderer::collect(
     for (const DisplayObject* o : overlays)
         if (o) drawObject(*o, root);
     m_collecting = nullptr;
+    m_previous = nullptr;
     return f;
+}
+
+const SceneRenderer::Op* SceneRenderer::previous(const DisplayObject* owner, const Shape* shape) {
+    if (!m_previous) return nullptr;
+    const auto& ops = m_previous->ops;
+    // Frames mostly walk the same things in the same order: the next one is the guess.
+    if (m_previousAt < ops.size() && ops[m_previousAt].owner == owner &&
+        ops[m_previousAt].shape == shape)
+        return &ops[m_previousAt++];
+    if (!m_indexed) {
+        for (std::size_t i = 0; i < ops.size(); ++i)
+            m_previousIndex.emplace(std::pair{ops[i].owner, ops[i].shape}, i);
+        m_indexed = true;
+    }
+    auto it = m_previousIndex.find(std::pair{owner, shape});
+    if (it == m_previousIndex.end()) return nullptr;
+    m_previousAt = it->second + 1;
+    return &ops[it->second];
 }
 
 SceneRenderer::Damage SceneRenderer::damage(const Frame& last, const Frame& now,
                                             std::vector<SDL_Rect>& out) {
+    // Nothing changed, the common case: the same things, in the same order, alike.
+    if (last.ops.size() == now.ops.size() &&
+        std::equal(last.ops.begin(), last.ops.end(), now.ops.begin(), [](const Op& a, const Op& b) {
+            return a.key(b) && a.hash == b.hash && a.box.x == b.box.x && a.box.y == b.box.y &&
+                   a.box.w == b.box.w && a.box.h == b.box.h;
+        }))
+        return Damage::None;
     // What stays must keep its order: then every pixel that no changed thing touches shows the
     // same things in the same order as before.
     auto keyOf = [](const Op& o) {
@@ -743,7 +797,8 @@ void SceneRenderer::drawObject(const DisplayObject& obj, const State& parent) {
         return;
     }
     if (!clip) return;
-    for (const Shape* s : clip->currentShapes()) addShape(obj, *s, st);
+    for (const auto& run : clip->currentShapeRuns())
+        for (const Shape& s : run) addShape(obj, s, st);
     for (const auto& child : clip->children()) drawObject(*child, st);
 }
 
@@ -764,11 +819,22 @@ void SceneRenderer::addShape(const DisplayObject& owner, const Shape& s, const S
     op.owner = &owner, op.shape = &s, op.st = st;
     const double k = std::min(std::abs(st.sx), std::abs(st.sy));
     const double strokeW = (s.strokeWidth <= 0 ? 1.0 / std::max(k, 1e-9) : s.strokeWidth) * k;
+    Hasher h;
+    hashShape(h, s);
+    hashState(h, st);
+    op.hash = h.h;
     if (s.type == Shape::Type::Text) {
         if (s.text.empty()) return;
-        auto e = m_text.extent(captionDraw(s, st));
-        if (!e) return;
-        op.box = outer(e->x, e->y, e->x + e->w, e->y + e->h, 2);
+        // Unchanged since the last frame: its place too, without laying it out again.
+        if (const Op* before = previous(&owner, &s); before && before->hash == op.hash) {
+            op.box = before->box;
+            op.shown = before->shown;
+            m_text.show(op.shown);
+        } else {
+            auto e = m_text.extent(captionDraw(s, st), &op.shown);
+            if (!e) return;
+            op.box = outer(e->x, e->y, e->x + e->w, e->y + e->h, 2);
+        }
     } else if (auto b = s.bounds();
                b && !(s.type == Shape::Type::Image && (s.w <= 0 || s.h <= 0))) {
         Point p0 = st.at(b->x, b->y), p1 = st.at(b->x + b->w, b->y + b->h);
@@ -778,10 +844,6 @@ void SceneRenderer::addShape(const DisplayObject& owner, const Shape& s, const S
     }
     SDL_Rect visible;
     if (!SDL_IntersectRect(&op.box, &m_collecting->clip, &visible)) return;
-    Hasher h;
-    hashShape(h, s);
-    hashState(h, st);
-    op.hash = h.h;
     // Something opaque over the whole stage hides everything painted before it.
     if (s.type == Shape::Type::Rect && s.fill && s.fill->a == 255 && s.alpha >= 1 &&
         st.alpha >= 1 && !st.filtered && s.r * k < 0.5) {
@@ -793,30 +855,37 @@ void SceneRenderer::addShape(const DisplayObject& owner, const Shape& s, const S
             m_collecting->background = false;
         }
     }
-    m_collecting->ops.push_back(op);
+    m_collecting->ops.push_back(std::move(op));
 }
 
 void SceneRenderer::addField(const TextField& field, const State& st) {
     TextDraw d;
     std::string shown;
     if (!fieldDraw(field, st, d, shown)) return;
-    auto e = m_text.extent(d);
-    if (!e) return;
     Op op;
     op.owner = &field, op.st = st;
-    op.box = outer(e->x, e->y, e->x + e->w, e->y + e->h, 2);
-    if (field.style.tail) {
-        SDL_Rect box = fieldBox(field, st), inside;
-        op.box = SDL_IntersectRect(&op.box, &box, &inside) ? inside : SDL_Rect{0, 0, 0, 0};
-    }
-    SDL_Rect visible;
-    if (!SDL_IntersectRect(&op.box, &m_collecting->clip, &visible)) return;
     Hasher h;
-    h.add(std::string_view(shown)), h.add(d.compositionStart), h.add(d.caret), h.add(d.style);
+    h.add(d.text), h.add(d.compositionStart), h.add(d.caret), h.add(d.style);
     h.add(d.width), h.add(d.height);
     hashState(h, st);
     op.hash = h.h;
-    m_collecting->ops.push_back(op);
+    // Unchanged since the last frame: its place too, without laying it out again.
+    if (const Op* before = previous(&field, nullptr); before && before->hash == op.hash) {
+        op.box = before->box;
+        op.shown = before->shown;
+        m_text.show(op.shown);
+    } else {
+        auto e = m_text.extent(d, &op.shown);
+        if (!e) return;
+        op.box = outer(e->x, e->y, e->x + e->w, e->y + e->h, 2);
+        if (field.style.tail) {
+            SDL_Rect box = fieldBox(field, st), inside;
+            op.box = SDL_IntersectRect(&op.box, &box, &inside) ? inside : SDL_Rect{0, 0, 0, 0};
+        }
+    }
+    SDL_Rect visible;
+    if (!SDL_IntersectRect(&op.box, &m_collecting->clip, &visible)) return;
+    m_collecting->ops.push_back(std::move(op));
 }
 
 TextDraw SceneRenderer::captionDraw(const Shape& s, const State& st) const {
@@ -835,13 +904,15 @@ TextDraw SceneRenderer::captionDraw(const Shape& s, const State& st) const {
 bool SceneRenderer::fieldDraw(const TextField& field, const State& st, TextDraw& d,
                               std::string& shown) const {
     const bool focused = m_stage && m_stage->focus() == &field && field.editable;
-    shown = field.text;
+    // The field's own text unless a composition follows it: no copy on every frame.
+    d.text = field.text;
     if (focused && !field.composition.empty()) {
+        shown = field.text;
         d.compositionStart = shown.size();
         shown += field.composition;
+        d.text = shown;
     }
-    if (shown.empty() && !focused) return false;
-    d.text = shown;
+    if (d.text.empty() && !focused) return false;
     d.style = field.style;
     d.style.color = st.color(field.style.color);
     d.x = st.ox, d.y = st.oy;

@@ -126,6 +126,19 @@ class SceneRenderer {
     Frame* m_collecting = nullptr;
     SDL_Rect m_pass{};  // the rectangle being painted
     std::unique_ptr<Frame> m_last;
+    std::unique_ptr<Frame> m_spare;
+    // While collecting: the last frame's op of the same thing, to reuse what is unchanged.
+    const Op* previous(const DisplayObject* owner, const Shape* shape);
+    const Frame* m_previous = nullptr;
+    std::size_t m_previousAt = 0;
+    struct PairHash {
+        std::size_t operator()(const std::pair<const DisplayObject*, const Shape*>& p) const {
+            return std::hash<const void*>()(p.first) * 31 + std::hash<const void*>()(p.second);
+        }
+    };
+    std::unordered_map<std::pair<const DisplayObject*, const Shape*>, std::size_t, PairHash>
+        m_previousIndex;
+    bool m_indexed = false;
 
     struct Image {
         SdlPtr<SDL_Surface> surface;  // null: the file could not be read

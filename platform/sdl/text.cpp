@@ -870,7 +870,7 @@ std::pair<std::size_t, std::size_t> TextRenderer::linesWithin(const Placed& p,
     return first < last ? std::pair{first, last} : std::pair<std::size_t, std::size_t>{0, 0};
 }
 
-std::optional<SDL_FRect> TextRenderer::extent(const TextDraw& d) {
+std::optional<SDL_FRect> TextRenderer::extent(const TextDraw& d, Shown* shown) {
     auto p = place(d);
     if (!p) return std::nullopt;
     const Layout& l = *p->layout;
@@ -880,8 +880,9 @@ std::optional<SDL_FRect> TextRenderer::extent(const TextDraw& d) {
                  int(std::ceil(std::abs(d.height * d.scaleY))) + 1};
     auto [first, last] = d.style.tail ? linesWithin(*p, box)
                                       : std::pair<std::size_t, std::size_t>{0, l.lines.size()};
-    for (std::size_t i = first; i < last; ++i)
-        if (auto t = l.lines[i].texture.lock(); t && t->held) touch(*t);
+    Shown seen{p->layout, first, last};
+    show(seen);
+    if (shown) *shown = std::move(seen);
     SDL_FRect r = p->dst;
     if (l.texW <= 0) r.w = r.h = 0;
     if (d.caret && !l.lines.empty()) {
@@ -894,6 +895,15 @@ std::optional<SDL_FRect> TextRenderer::extent(const TextDraw& d) {
         r = SDL_FRect{float(left), float(top), float(right - left), float(bottom - top)};
     }
     return r;
+}
+
+void TextRenderer::show(const Shown& shown) {
+    Layout* l = shown.layout.get();
+    if (!l) return;
+    l->frame = m_frame;
+    if (l->held) m_layouts.splice(m_layouts.begin(), m_layouts, l->at);
+    for (std::size_t i = shown.first; i < shown.last && i < l->lines.size(); ++i)
+        if (auto t = l->lines[i].texture.lock(); t && t->held) touch(*t);
 }
 
 void TextRenderer::drawComposing(const TextDraw& d, const Placed& p, Uint8 alpha) {

@@ -92,9 +92,18 @@ class TextRenderer {
 
     bool hasFont() const { return m_font.has_value(); }
     void draw(const TextDraw& d);
+    struct Layout;
+    // A text as a frame shows it: its layout and the lines visible.
+    struct Shown {
+        std::shared_ptr<Layout> layout;
+        std::size_t first = 0, last = 0;
+    };
     // Where draw() would paint, in output pixels (none when it paints nothing). Counts the
-    // text, and the lines of it that would be visible, as shown in the current frame.
-    std::optional<SDL_FRect> extent(const TextDraw& d);
+    // text, and the lines of it that would be visible, as shown in the current frame, and
+    // tells them in `shown`.
+    std::optional<SDL_FRect> extent(const TextDraw& d, Shown* shown = nullptr);
+    // The same text shown again in the current frame, unchanged.
+    void show(const Shown& shown);
     // A new frame: what extent() and draw() touch from here on is what this frame shows; of
     // the textures that the frames before showed and this one no longer does, the least
     // recently shown go once they take more than kKeepBytes.
@@ -125,7 +134,6 @@ class TextRenderer {
 
     struct Font;
     struct Texture;
-    struct Layout;
     struct Paragraph;
 
   private:
