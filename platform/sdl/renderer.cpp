@@ -4,6 +4,7 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 
@@ -51,7 +52,8 @@ int strokePixels(double width, SDL_Color& c) {
 namespace {
 
 // Coverage of a pixel by a shape given as an inside test, from 4x4 samples.
-float sampled(int px, int py, const std::function<bool(double, double)>& inside) {
+template <class Inside>
+float sampled(int px, int py, const Inside& inside) {
     int n = 0;
     for (int j = 0; j < 4; ++j)
         for (int i = 0; i < 4; ++i) n += inside(px + (i + 0.5) / 4, py + (j + 0.5) / 4);
@@ -73,6 +75,21 @@ float ellipseCoverage(int px, int py, double cx, double cy, double rx, double ry
     };
     const double x = px + 0.5, y = py + 0.5;
     const double margin = 1.0;  // more than half a pixel's diagonal
+    // Most pixels lie well inside or outside every edge: told from squared distances, with a
+    // safety margin, before anything finer (the big discs of the title are a million pixels).
+    auto clearOf = [margin](double ox, double oy, double a, double b) {
+        const double t = (margin + std::abs(a - b)) / std::min(a, b);
+        const double d2 = ox * ox + oy * oy, lo = 1 - t, hi = 1 + t;
+        if (lo > 0 && d2 < lo * lo * (1 - 1e-9)) return -1;  // inside, away from the edge
+        if (d2 > hi * hi * (1 + 1e-9)) return 1;             // outside, away from the edge
+        return 0;
+    };
+    const int outerSide = clearOf((x - cx) / rx, (y - cy) / ry, rx, ry);
+    if (outerSide != 0) {
+        if (!ring) return outerSide < 0 ? 1.0f : 0.0f;
+        const int innerSide = clearOf((x - cx) / irx, (y - cy) / iry, irx, iry);
+        if (innerSide != 0) return outerSide < 0 && innerSide > 0 ? 1.0f : 0.0f;
+    }
     double d = std::hypot((x - cx) / rx, (y - cy) / ry);
     bool nearOuter = std::abs((d - 1) * std::min(rx, ry)) < margin + std::abs(rx - ry);
     bool nearInner = false, insideInner = false;
@@ -118,6 +135,45 @@ SDL_Color over(const SDL_Color* top, float ct, const SDL_Color* under, float cu)
     return out;
 }
 
+// over() of two colours for coverages in sixteenths (samples give nothing else), worked out
+// once each: a sprite's pixels are painted one at a time.
+class OverTable {
+  public:
+    OverTable(const SDL_Color* top, const SDL_Color* under) : m_top(top), m_under(under) {}
+    SDL_Color operator()(float ct, float cu) {
+        const float ft = ct * 16, fu = cu * 16;
+        const int t = static_cast<int>(ft), u = static_cast<int>(fu);
+        if (float(t) != ft || float(u) != fu || t < 0 || t > 16 || u < 0 || u > 16)
+            return over(m_top, ct, m_under, cu);
+        auto& slot = m_table[static_cast<std::size_t>(t * 17 + u)];
+        if (!slot) slot = over(m_top, ct, m_under, cu);
+        return *slot;
+    }
+
+  private:
+    const SDL_Color *m_top, *m_under;
+    std::array<std::optional<SDL_Color>, 17 * 17> m_table{};
+};
+
+// An alpha scaled by coverages in sixteenths, worked out once each.
+class CoverageAlpha {
+  public:
+    explicit CoverageAlpha(Uint8 alpha) {
+        for (int n = 0; n <= 16; ++n) m_table[std::size_t(n)] = scaled(alpha, n / 16.0);
+        m_alpha = alpha;
+    }
+    Uint8 operator()(double coverage) const {
+        const double f = coverage * 16;
+        const int n = static_cast<int>(f);
+        return double(n) == f && n >= 0 && n <= 16 ? m_table[std::size_t(n)]
+                                                   : scaled(m_alpha, coverage);
+    }
+
+  private:
+    std::array<Uint8, 17> m_table{};
+    Uint8 m_alpha = 0;
+};
+
 void keyColour(std::string& key, const SDL_Color* c) {
     appendKey(key,
               c ? (std::int64_t(c->r) << 24 | std::int64_t(c->g) << 16 | c->b << 8 | c->a) : -1);
@@ -139,7 +195,8 @@ void Painter::clear() {
     m_bytes = 0;
 }
 
-const Painter::Sprite* Painter::sprite(std::string key, int w, int h, const Painting& paint) {
+template <class Paint>
+const Painter::Sprite* Painter::sprite(std::string key, int w, int h, const Paint& paint) {
     if (auto it = m_index.find(key); it != m_index.end()) {
         m_sprites.splice(m_sprites.begin(), m_sprites, it->second);
         return &m_sprites.front();
@@ -264,6 +321,7 @@ void Painter::roundRect(double x, double y, double w, double h, double r,
         keyColour(key, fc);
         keyColour(key, stroke);
         const double fx = f.x - box.x, fy = f.y - box.y;
+        OverTable mix(stroke, fc);
         const Sprite* s = sprite(std::move(key), box.w, box.h, [&](int px, int py) {
             float cf = fc ? roundBoxCoverage(px, py, fx, fy, fx + f.w, fy + f.h, rf) : 0;
             float cs = 0;
@@ -271,7 +329,7 @@ void Painter::roundRect(double x, double y, double w, double h, double r,
                 cs = roundBoxCoverage(px, py, 0, 0, o.w, o.h, ro) -
                      roundBoxCoverage(px, py, lw, lw, o.w - lw, o.h - lw, std::max(0, ro - lw));
             }
-            return over(stroke, std::max(cs, 0.0f), fc, cf);
+            return mix(std::max(cs, 0.0f), cf);
         });
         if (s) blit(*s, {0, 0, box.w, box.h}, box.x, box.y);
         return;
@@ -290,9 +348,10 @@ void Painter::roundRect(double x, double y, double w, double h, double r,
             appendKey(key, rf);
             keyColour(key, fc);
             const SDL_Color c = *fc;
+            const CoverageAlpha alpha(c.a);
             const Sprite* s = sprite(std::move(key), 2 * rf, 2 * rf, [&](int px, int py) {
                 SDL_Color out = c;
-                out.a = scaled(c.a, ellipseCoverage(px, py, rf, rf, rf, rf, 0, 0));
+                out.a = alpha(ellipseCoverage(px, py, rf, rf, rf, rf, 0, 0));
                 return out;
             });
             if (s) corners(*s, rf, f.x, f.y, f.x + f.w, f.y + f.h);
@@ -312,9 +371,10 @@ void Painter::roundRect(double x, double y, double w, double h, double r,
         appendKey(key, ro);
         appendKey(key, lw);
         keyColour(key, stroke);
+        const CoverageAlpha alpha(sc.a);
         const Sprite* s = sprite(std::move(key), 2 * ro, 2 * ro, [&](int px, int py) {
             SDL_Color out = sc;
-            out.a = scaled(sc.a, ellipseCoverage(px, py, ro, ro, ro, ro, ro - lw, ro - lw));
+            out.a = alpha(ellipseCoverage(px, py, ro, ro, ro, ro, ro - lw, ro - lw));
             return out;
         });
         if (s) corners(*s, ro, o.x, o.y, o.x + o.w, o.y + o.h);
@@ -345,10 +405,11 @@ void Painter::ellipse(double cx, double cy, double rx, double ry, const SDL_Colo
     keyColour(key, fc);
     keyColour(key, stroke);
     const double mx = W / 2.0, my = H / 2.0;
+    OverTable mix(stroke, fc);
     const Sprite* s = sprite(std::move(key), W, H, [&](int px, int py) {
         float cf = fc ? ellipseCoverage(px, py, mx, my, rx, ry, 0, 0) : 0;
         float cs = stroke ? ellipseCoverage(px, py, mx, my, orx, ory, rx - lw / 2, ry - lw / 2) : 0;
-        return over(stroke, cs, fc, cf);
+        return mix(cs, cf);
     });
     if (s) blit(*s, {0, 0, W, H}, ipx(cx) - W / 2, ipx(cy) - H / 2);
 }
@@ -418,10 +479,11 @@ void Painter::polygon(const std::vector<Point>& pts, SDL_Color c) {
         }
         counted = true;
     };
+    const CoverageAlpha alpha(c.a);
     const Sprite* s = sprite(std::move(key), W, H, [&](int px, int py) {
         if (!counted) count();
         SDL_Color out = c;
-        out.a = scaled(c.a, hits[std::size_t(py) * std::size_t(W) + std::size_t(px)] / 16.0);
+        out.a = alpha(hits[std::size_t(py) * std::size_t(W) + std::size_t(px)] / 16.0);
         return out;
     });
     if (s) blit(*s, {0, 0, W, H}, ox, oy);

@@ -53,10 +53,10 @@ class Painter {
         int w = 0, h = 0;
         std::size_t bytes = 0;
     };
-    // Each pixel's colour, alpha included.
-    using Painting = std::function<SDL_Color(int, int)>;
-    // The sprite under `key`, painted on first use.
-    const Sprite* sprite(std::string key, int w, int h, const Painting& paint);
+    // The sprite under `key`, painted on first use by `paint(x, y)`, each pixel's colour with
+    // its alpha (a template: a sprite's pixels are painted one call each).
+    template <class Paint>
+    const Sprite* sprite(std::string key, int w, int h, const Paint& paint);
     void blit(const Sprite& s, SDL_Rect src, int x, int y);
     // A disc or ring sprite of whole-pixel radius, a quarter at each corner of a box.
     void corners(const Sprite& s, int radius, int x0, int y0, int x1, int y1);
