@@ -646,6 +646,7 @@ bool SceneRenderer::renderChanges(const Stage& stage,
     if (comparable) {
         const Damage d = damage(*last, *frame, rects);
         if (d == Damage::None) {
+            m_painted = 0;
             m_spare = std::move(m_last);
             m_last = std::move(frame);
             return false;
@@ -790,6 +791,11 @@ SceneRenderer::Damage SceneRenderer::damage(const Frame& last, const Frame& now,
 }
 
 void SceneRenderer::paint(const Frame& f, const std::vector<SDL_Rect>& rects) {
+    m_painted = 0;
+    if (rects.empty())
+        m_painted = std::int64_t(f.outW) * f.outH;
+    else
+        for (const auto& r : rects) m_painted += area(r);
     SDL_RenderSetClipRect(m_renderer, nullptr);
     SDL_SetRenderDrawBlendMode(m_renderer, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(m_renderer, 0, 0, 0, 255);

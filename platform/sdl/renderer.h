@@ -89,6 +89,8 @@ class SceneRenderer {
                        bool keepsPixels);
     // The next renderChanges paints everything (the target lost its pixels).
     void invalidate();
+    // Output pixels the last frame painted (0 when it painted nothing).
+    std::int64_t paintedPixels() const { return m_painted; }
     TextRenderer& text() { return m_text; }
     // Drops textures (after the renderer lost them).
     void dropCaches();
@@ -127,6 +129,7 @@ class SceneRenderer {
     SDL_Rect m_pass{};  // the rectangle being painted
     std::unique_ptr<Frame> m_last;
     std::unique_ptr<Frame> m_spare;
+    std::int64_t m_painted = 0;
     // While collecting: the last frame's op of the same thing, to reuse what is unchanged.
     const Op* previous(const DisplayObject* owner, const Shape* shape);
     const Frame* m_previous = nullptr;
