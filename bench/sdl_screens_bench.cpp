@@ -1,13 +1,16 @@
 // CPU per frame of the game's real screens on SDL's software renderer: one runtime step (the
 // screens' own per-frame work) and the drawing of what changed. "Static" leaves the screen as
-// it is; "busy" changes one label every frame, as counters do; "full" repaints the whole stage
-// every frame, as the frame loop did before it drew only changes. The match screen's busy case
-// appends a report line every frame to a full battle report.
+// it is; "busy" changes one drawn label every frame, as counters do; "full" repaints the whole
+// stage every frame, as the frame loop did before it drew only changes. The match screen's busy
+// case appends a report line every frame to a full battle report; the report cases append one
+// to a report of 5, 50 or 500 lines. "painted" is the share of frames that painted anything,
+// "pixels" the pixels painted a frame.
 #include <benchmark/benchmark.h>
 
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "career/hub.h"
 #include "career/index.h"
@@ -20,14 +23,39 @@ namespace {
 using namespace wexo;
 using wexo::testing::GameDriver;
 
-// The label that changes in the busy case: the first non-empty text of the topmost screen.
-TextField* aLabel(const DisplayObject& o) {
-    if (auto* t = dynamic_cast<const TextField*>(&o))
-        return t->text.empty() || !t->visible ? nullptr : const_cast<TextField*>(t);
+// The shown texts of the topmost screen first, topmost first.
+void labels(const DisplayObject& o, std::vector<TextField*>& out) {
+    if (auto* t = dynamic_cast<const TextField*>(&o)) {
+        if (!t->text.empty() && t->visible) out.push_back(const_cast<TextField*>(t));
+        return;
+    }
     if (auto* c = dynamic_cast<const Clip*>(&o))
         for (auto it = c->children().rbegin(); it != c->children().rend(); ++it)
-            if ((*it)->visible)
-                if (auto* t = aLabel(**it)) return t;
+            if ((*it)->visible) labels(**it, out);
+}
+
+// The label that changes in the busy case: the first whose change reaches the screen (a
+// screen may write some of its texts back on every frame).
+TextField* aLabel(GameDriver& d, sdl::SoftwareCanvas& canvas) {
+    std::vector<TextField*> all;
+    labels(d.stage(), all);
+    auto settle = [&] {
+        for (int i = 0; i < 10; ++i) {
+            d.frames(1);
+            if (!canvas.renderChanges(d.stage(), true)) return;
+        }
+    };
+    for (TextField* t : all) {
+        settle();
+        const std::string was = t->text;
+        d.frames(1);
+        t->text = was + "0";
+        const bool drawn = canvas.renderChanges(d.stage(), true);
+        t->text = was;
+        d.frames(1);
+        canvas.renderChanges(d.stage(), true);
+        if (drawn) return t;
+    }
     return nullptr;
 }
 
@@ -67,6 +95,31 @@ void appendReportLine(GameDriver& d, int n) {
             "分钟,在中路我方选手使用的英雄试图击杀敌方选手使用的英雄,成功将其击杀。";
 }
 
+// A report of `lines` lines, then each frame one more at the bottom and the oldest dropped.
+std::string reportLine(int n) {
+    return std::to_string(1 + n % 70) +
+           "分钟,在中路我方选手使用的英雄试图击杀敌方选手使用的英雄,成功将其击杀。";
+}
+Screen reportOf(const char* name, int lines) {
+    return {name,
+            [lines](GameDriver& d) {
+                intoMatchWithFullReport(d);
+                if (BISHAI* m = runningMatch(d)) {
+                    std::string text;
+                    for (int i = 0; i < lines; ++i) text += (i ? "\n" : "") + reportLine(i);
+                    m->zanbao->text = text;
+                }
+            },
+            [lines](GameDriver& d, int n) {
+                BISHAI* m = runningMatch(d);
+                if (!m) return;
+                std::string& text = m->zanbao->text;
+                const auto first = text.find('\n');
+                if (first != std::string::npos) text.erase(0, first + 1);
+                text += "\n" + reportLine(lines + n);
+            }};
+}
+
 void intoHub(GameDriver& d) {
     wexo::testing::saveKeys({{"heroarr", wexo::testing::fiveRecords()},
                              {"gamedyc", 1},
@@ -104,6 +157,9 @@ const Screen kScreens[] = {
          d.advance(1);
      }},
     {"match screen with a full battle report", intoMatchWithFullReport, appendReportLine},
+    reportOf("report of 5 lines", 5),
+    reportOf("report of 50 lines", 50),
+    reportOf("report of 500 lines", 500),
 };
 
 enum class Mode { Static, Busy, Full };
@@ -114,31 +170,39 @@ void BM_Screen(benchmark::State& state, const Screen& screen, Mode mode) {
     screen.open(d);
     sdl::SoftwareCanvas canvas(1280, 720);
     canvas.render(d.stage(), true);
-    TextField* label = aLabel(d.stage());
+    TextField* label = screen.busy ? nullptr : aLabel(d, canvas);
     const std::string original = label ? label->text : "";
     int n = 0;
-    double painted = 0;
+    double painted = 0, pixels = 0;
     for (auto _ : state) {
-        if (mode == Mode::Busy && screen.busy)
-            screen.busy(d, n++);
-        else if (mode == Mode::Busy && label)
-            label->text = original + std::to_string(n++ % 10);
+        if (mode == Mode::Busy && screen.busy) screen.busy(d, n++);
         d.frames(1);
+        // After the step: a screen may write its own texts back on every frame.
+        if (mode == Mode::Busy && !screen.busy && label)
+            label->text = original + std::to_string(n++ % 10);
         if (mode == Mode::Full) {
             canvas.render(d.stage(), true);
             ++painted;
         } else if (canvas.renderChanges(d.stage(), true)) {
             ++painted;
         }
+        pixels += double(canvas.scene().paintedPixels());
     }
     state.counters["painted"] = benchmark::Counter(painted, benchmark::Counter::kAvgIterations);
-    state.SetLabel(label ? "label \"" + original.substr(0, 24) + "\"" : "no label");
+    state.counters["pixels"] = benchmark::Counter(pixels, benchmark::Counter::kAvgIterations);
+    if (mode == Mode::Busy && !screen.busy && !label)
+        state.SkipWithError("no label reaches the screen");
+    state.SetLabel(screen.busy ? "report line"
+                   : label     ? "label \"" + original.substr(0, 24) + "\""
+                               : "");
 }
 
 const int kRegistered = [] {
     for (const Screen& s : kScreens) {
+        const bool report = std::string(s.name).rfind("report of", 0) == 0;
         for (auto [mode, label] : {std::pair{Mode::Static, "static"}, std::pair{Mode::Busy, "busy"},
                                    std::pair{Mode::Full, "full repaint"}}) {
+            if (report && mode != Mode::Busy) continue;
             benchmark::RegisterBenchmark(
                 (std::string(s.name) + " / " + label).c_str(),
                 [&s, mode = mode](benchmark::State& st) { BM_Screen(st, s, mode); })

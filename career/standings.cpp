@@ -53,11 +53,15 @@ std::string StandingsTable::name(int place) const {
 }
 
 void StandingsTable::write(const std::vector<StandingRow>& ranked) {
-    const bool same = ranked.size() == m_written.size() &&
-                      std::equal(ranked.begin(), ranked.end(), m_written.begin(),
-                                 [](const StandingRow& a, const StandingRow& b) {
-                                     return a.name == b.name && a.points == b.points;
-                                 });
+    // The rows of the ranking last written need no comparing: that happens on every frame.
+    const bool ofRanking = m_ranked && *m_ranked && &ranked == &**m_ranked;
+    const bool same = (ofRanking && m_writtenRanking == m_rankings) ||
+                      (ranked.size() == m_written.size() &&
+                       std::equal(ranked.begin(), ranked.end(), m_written.begin(),
+                                  [](const StandingRow& a, const StandingRow& b) {
+                                      return a.name == b.name && a.points == b.points;
+                                  }));
+    m_writtenRanking = ofRanking ? m_rankings : 0;
     if (!same) {
         m_written = ranked;
         m_points.clear();

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <iterator>
 #include <memory>
 #include <optional>
@@ -53,6 +54,7 @@ class StandingsTable : public Clip {
         if (!m_ranked || !(in == m_input)) {
             m_input = in;
             m_ranked = rankNow();
+            ++m_rankings;
         }
         return *m_ranked;
     }
@@ -68,6 +70,8 @@ class StandingsTable : public Clip {
     RankInput m_input;
     std::optional<std::optional<std::vector<StandingRow>>> m_ranked;
     std::vector<std::shared_ptr<TextField>> m_paim, m_jifen;
+    std::uint64_t m_rankings = 0;        // how often the rows were ranked
+    std::uint64_t m_writtenRanking = 0;  // the ranking m_written is a copy of (0: none)
     std::vector<StandingRow> m_written;  // what the texts were last written from
     std::vector<std::string> m_points;   // its points, formatted
 };

@@ -23,7 +23,7 @@ namespace wexo::headless {
 namespace {
 
 DisplayObject* searchDown(const DisplayObject& from, std::string_view name) {
-    auto* clip = dynamic_cast<const Clip*>(&from);
+    const Clip* clip = from.asClip();
     if (!clip) return nullptr;
     const auto& kids = clip->children();
     for (auto it = kids.rbegin(); it != kids.rend(); ++it)

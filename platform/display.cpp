@@ -133,7 +133,7 @@ DisplayObject::~DisplayObject() = default;
 Stage* DisplayObject::stage() const {
     const DisplayObject* p = this;
     while (p->m_parent) p = p->m_parent;
-    return dynamic_cast<Stage*>(const_cast<DisplayObject*>(p));
+    return const_cast<Stage*>(p->asStage());
 }
 
 void DisplayObject::removeFromParent() {
@@ -168,7 +168,7 @@ bool DisplayObject::shownOnStage() const {
     const DisplayObject* o = this;
     for (; o->m_parent; o = o->m_parent)
         if (!o->visible) return false;
-    return o->visible && dynamic_cast<const Stage*>(o) != nullptr;
+    return o->visible && o->asStage() != nullptr;
 }
 
 void DisplayObject::dispatchBubbling(Event& e) {
@@ -418,7 +418,7 @@ DisplayPtr Clip::findChildPtr(std::string_view path) const {
             }
         }
         if (!found) return nullptr;
-        at = dynamic_cast<const Clip*>(found.get());
+        at = found->asClip();
     }
     return found;
 }
@@ -484,6 +484,17 @@ void Clip::runFrameScript() {
     fn();
 }
 
+std::array<std::span<const Shape>, 3> Clip::currentShapeRuns() const {
+    std::array<std::span<const Shape>, 3> runs{};
+    if (m_symbol) {
+        runs[0] = m_symbol->shapes;
+        if (m_frame >= 1 && static_cast<std::size_t>(m_frame) <= m_symbol->frames.size())
+            runs[1] = m_symbol->frames[static_cast<std::size_t>(m_frame) - 1].shapes;
+    }
+    runs[2] = extraShapes;
+    return runs;
+}
+
 std::vector<const Shape*> Clip::currentShapes() const {
     std::vector<const Shape*> out;
     if (m_symbol) {
@@ -545,7 +556,7 @@ Hit hitAt(DisplayObject* obj, double px, double py) {
     if (obj->scaleX == 0 || obj->scaleY == 0) return {};
     local.x = (px - obj->x) / obj->scaleX;
     local.y = (py - obj->y) / obj->scaleY;
-    if (auto* clip = dynamic_cast<Clip*>(obj)) {
+    if (auto* clip = obj->asClip()) {
         const auto& kids = clip->children();
         for (auto it = kids.rbegin(); it != kids.rend(); ++it) {
             Hit h = hitAt(it->get(), local.x, local.y);

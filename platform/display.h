@@ -6,6 +6,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <span>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -19,6 +20,7 @@ struct SymbolDef;
 struct ChildDef;
 class Clip;
 class Stage;
+class TextField;
 
 // A missing symbol or child: names both, so broken art is found at once.
 class ArtError : public std::runtime_error {
@@ -119,6 +121,12 @@ class DisplayObject : public EventDispatcher, public std::enable_shared_from_thi
     // Detaches from the parent; does nothing without one.
     void removeFromParent();
 
+    // What kind of object this is, without a dynamic_cast (scene walks ask on every frame).
+    virtual Clip* asClip() { return nullptr; }
+    virtual const Clip* asClip() const { return nullptr; }
+    virtual const TextField* asTextField() const { return nullptr; }
+    virtual const Stage* asStage() const { return nullptr; }
+
     // Own content, in local coordinates (children not included).
     virtual std::optional<Rect> ownBounds() const { return std::nullopt; }
     virtual bool hitsOwn(double lx, double ly) const;
@@ -153,6 +161,7 @@ class TextField : public DisplayObject {
     std::size_t maxChars = 0;  // 0: no cap (in characters, not bytes)
     std::string composition;   // IME text being composed, shown but not yet committed
 
+    const TextField* asTextField() const override { return this; }
     std::optional<Rect> ownBounds() const override { return Rect{0, 0, width, height}; }
     bool hitsOwn(double lx, double ly) const override;
 
@@ -173,6 +182,9 @@ class Clip : public DisplayObject {
 
     bool mouseChildren = true;
     bool buttonMode = false;  // darkens while pressed
+
+    Clip* asClip() override { return this; }
+    const Clip* asClip() const override { return this; }
 
     const std::string& symbolName() const { return m_symbolName; }
     const SymbolDef* symbol() const { return m_symbol; }
@@ -215,6 +227,9 @@ class Clip : public DisplayObject {
     std::optional<Rect> localBounds() const override;
     // Shapes drawn on the current frame: the symbol's own, then the frame's.
     std::vector<const Shape*> currentShapes() const;
+    // The same as three runs, the symbol's, the frame's and the code's, without making a list
+    // (scene walks run on every frame).
+    std::array<std::span<const Shape>, 3> currentShapeRuns() const;
     // Shapes that code adds (drawn after the art's).
     std::vector<Shape> extraShapes;
 
@@ -243,6 +258,7 @@ class Stage : public Clip {
   public:
     Stage(double width, double height);
     double stageWidth, stageHeight;
+    const Stage* asStage() const override { return this; }
 
     // Pointer input in stage coordinates: a click is a press and release on the same object.
     void pointerDown(double x, double y);

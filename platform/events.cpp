@@ -47,6 +47,11 @@ std::vector<std::uint64_t> EventDispatcher::listenerIds(EventType type) const {
     return ids;
 }
 
+bool EventDispatcher::hasListenerId(std::uint64_t id) const {
+    return std::any_of(m_listeners.begin(), m_listeners.end(),
+                       [id](const Listener& l) { return l.id == id; });
+}
+
 bool EventDispatcher::runListenerById(std::uint64_t id, Event& e) {
     for (const auto& l : m_listeners) {
         if (l.id == id) {

@@ -92,6 +92,7 @@ class EventDispatcher : public Lifetime {
     friend class Runtime;
     bool runListenerById(std::uint64_t id, Event& e);
     std::vector<std::uint64_t> listenerIds(EventType type) const;
+    bool hasListenerId(std::uint64_t id) const;
 };
 
 // The application object: back key, activation and deactivation notices.

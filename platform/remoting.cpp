@@ -136,6 +136,8 @@ class Engine final : public FrameService {
         m_active.push_back(std::move(t));
     }
 
+    bool busy() const override { return !m_active.empty() || !m_early.empty(); }
+
     void onFrame() override {
         std::vector<std::pair<std::unique_ptr<Transfer>, std::variant<Value, Fault>>> ready;
         ready.swap(m_early);

@@ -208,28 +208,37 @@ void Runtime::watchClip(Clip& clip) {
 
 void Runtime::step() {
     ++m_frame;
+    ++m_steps;
+    ++m_stepping;
+    struct Depth {
+        int& n;
+        ~Depth() { --n; }
+    } depth{m_stepping};
     const std::int64_t now = nowMicros();
 
     // Timers and delayed calls due now, in due order, then scheduling order. Calls made
     // while these run wait for a later frame.
-    std::vector<Call*> due;
-    for (auto& c : m_calls)
-        if (!c->cancelled && c->due <= now) due.push_back(c.get());
-    std::sort(due.begin(), due.end(), [](const Call* a, const Call* b) {
-        return a->due != b->due ? a->due < b->due : a->seq < b->seq;
-    });
-    std::vector<CallId> ran;
-    for (Call* c : due) ran.push_back(c->id);
-    for (CallId id : ran) {
-        auto it = std::find_if(m_calls.begin(), m_calls.end(),
-                               [&](const auto& c) { return c->id == id; });
-        if (it == m_calls.end()) continue;
-        std::unique_ptr<Call> call = std::move(*it);
-        m_calls.erase(it);
-        if (call->cancelled) continue;
-        if (call->owned && call->owner.expired()) continue;
-        auto keep = keepAlive(call->ownerObject);
-        call->fn();
+    if (std::any_of(m_calls.begin(), m_calls.end(),
+                    [now](const auto& c) { return !c->cancelled && c->due <= now; })) {
+        std::vector<Call*> due;
+        for (auto& c : m_calls)
+            if (!c->cancelled && c->due <= now) due.push_back(c.get());
+        std::sort(due.begin(), due.end(), [](const Call* a, const Call* b) {
+            return a->due != b->due ? a->due < b->due : a->seq < b->seq;
+        });
+        std::vector<CallId> ran;
+        for (Call* c : due) ran.push_back(c->id);
+        for (CallId id : ran) {
+            auto it = std::find_if(m_calls.begin(), m_calls.end(),
+                                   [&](const auto& c) { return c->id == id; });
+            if (it == m_calls.end()) continue;
+            std::unique_ptr<Call> call = std::move(*it);
+            m_calls.erase(it);
+            if (call->cancelled) continue;
+            if (call->owned && call->owner.expired()) continue;
+            auto keep = keepAlive(call->ownerObject);
+            call->fn();
+        }
     }
     std::erase_if(m_calls,
                   [](const auto& c) { return c->cancelled || (c->owned && c->owner.expired()); });
@@ -238,62 +247,91 @@ void Runtime::step() {
     for (std::size_t i = 0; i < m_services.size(); ++i) m_services[i].second->onFrame();
 
     // Tweens.
-    std::vector<Tween*> active;
-    for (auto& t : m_tweens) active.push_back(t.get());
-    std::vector<std::function<void()>> finished;
-    for (Tween* t : active) {
-        if (t->token.expired()) continue;
-        double p = t->duration <= 0 ? 1.0 : double(now - t->start) / double(t->duration);
-        double k = ease(t->ease, p);
-        auto lerp = [k](double a, double b) { return a + (b - a) * k; };
-        if (p >= 1) {
-            if (t->toX) t->target->x = *t->toX;
-            if (t->toY) t->target->y = *t->toY;
-            if (t->toA) t->target->alpha = *t->toA;
-            if (t->onComplete) {
-                auto keep = keepAlive(t->target);
-                finished.push_back([keep, fn = std::move(t->onComplete)] { fn(); });
+    if (!m_tweens.empty()) {
+        std::vector<Tween*> active;
+        for (auto& t : m_tweens) active.push_back(t.get());
+        std::vector<std::function<void()>> finished;
+        for (Tween* t : active) {
+            if (t->token.expired()) continue;
+            double p = t->duration <= 0 ? 1.0 : double(now - t->start) / double(t->duration);
+            double k = ease(t->ease, p);
+            auto lerp = [k](double a, double b) { return a + (b - a) * k; };
+            if (p >= 1) {
+                if (t->toX) t->target->x = *t->toX;
+                if (t->toY) t->target->y = *t->toY;
+                if (t->toA) t->target->alpha = *t->toA;
+                if (t->onComplete) {
+                    auto keep = keepAlive(t->target);
+                    finished.push_back([keep, fn = std::move(t->onComplete)] { fn(); });
+                }
+                t->toX.reset(), t->toY.reset(), t->toA.reset();
+            } else {
+                if (t->toX) t->target->x = lerp(*t->fromX, *t->toX);
+                if (t->toY) t->target->y = lerp(*t->fromY, *t->toY);
+                if (t->toA) t->target->alpha = lerp(*t->fromA, *t->toA);
             }
-            t->toX.reset(), t->toY.reset(), t->toA.reset();
-        } else {
-            if (t->toX) t->target->x = lerp(*t->fromX, *t->toX);
-            if (t->toY) t->target->y = lerp(*t->fromY, *t->toY);
-            if (t->toA) t->target->alpha = lerp(*t->fromA, *t->toA);
         }
+        std::erase_if(m_tweens, [](const auto& t) { return t->empty() || t->token.expired(); });
+        for (auto& fn : finished) fn();
     }
-    std::erase_if(m_tweens, [](const auto& t) { return t->empty() || t->token.expired(); });
-    for (auto& fn : finished) fn();
 
     // Playing clips and frame scripts.
-    auto clips = m_clips;
-    for (auto& [token, clip] : clips) {
-        if (token.expired()) continue;
-        auto keep = keepAlive(clip);
-        clip->advancePlayhead();
-        if (!token.expired()) clip->runFrameScript();
+    if (!m_clips.empty()) {
+        auto clips = m_clips;
+        for (auto& [token, clip] : clips) {
+            if (token.expired()) continue;
+            auto keep = keepAlive(clip);
+            clip->advancePlayhead();
+            if (!token.expired()) clip->runFrameScript();
+        }
+        std::erase_if(m_clips, [](const auto& e) {
+            return e.first.expired() || (!e.second->m_playing && !e.second->m_frameScriptPending &&
+                                         e.second->m_frameScripts.empty());
+        });
     }
-    std::erase_if(m_clips, [](const auto& e) {
-        return e.first.expired() || (!e.second->m_playing && !e.second->m_frameScriptPending &&
-                                     e.second->m_frameScripts.empty());
-    });
 
-    // Per-frame handlers, to every live subscriber, on screen or not.
-    auto subs = m_subscribers;
-    for (const auto& s : subs) {
-        if (s.token.expired()) continue;
-        auto keep = keepAlive(s.obj);
+    // Per-frame handlers, to every live subscriber, on screen or not, over the subscribers of
+    // the frame's start: handlers may add subscribers (at the end), and only the outermost step
+    // removes the dead ones, so the first `count` stay where they are.
+    const std::size_t count = m_subscribers.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        if (m_subscribers[i].token.expired()) continue;
+        DisplayObject* obj = m_subscribers[i].obj;
+        const std::uint64_t id = m_subscribers[i].listenerId;
+        auto keep = keepAlive(obj);
         Event e;
         e.type = EventType::EnterFrame;
-        e.target = e.currentTarget = s.obj;
-        s.obj->runListenerById(s.listenerId, e);
+        e.target = e.currentTarget = obj;
+        obj->runListenerById(id, e);
     }
-    std::erase_if(m_subscribers, [](const Subscriber& s) {
-        if (s.token.expired()) return true;
-        auto ids = s.obj->listenerIds(EventType::EnterFrame);
-        return std::find(ids.begin(), ids.end(), s.listenerId) == ids.end();
-    });
+    if (m_stepping == 1)
+        std::erase_if(m_subscribers, [](const Subscriber& s) {
+            return s.token.expired() || !s.obj->hasListenerId(s.listenerId);
+        });
 
     if (m_render) m_render();
+}
+
+std::uint64_t Runtime::quietFrames() const {
+    if (!m_subscribers.empty() || !m_tweens.empty()) return 0;
+    for (const auto& [token, clip] : m_clips)
+        if (!token.expired() && (clip->m_playing || clip->m_frameScriptPending)) return 0;
+    for (const auto& [type, svc] : m_services)
+        if (svc->busy()) return 0;
+    std::optional<std::int64_t> next;
+    for (const auto& c : m_calls)
+        if (!c->cancelled && !(c->owned && c->owner.expired()))
+            next = next ? std::min(*next, c->due) : c->due;
+    if (!next) return kForever;
+    // The first frame whose time reaches the call: frame f is at f * 1e6 / fps (rounded down).
+    const auto fps = static_cast<std::uint64_t>(m_fps);
+    if (*next <= nowMicros()) return 0;
+    const std::uint64_t f = (static_cast<std::uint64_t>(*next) * fps + 999'999) / 1'000'000;
+    return f > m_frame + 1 ? f - m_frame - 1 : 0;
+}
+
+void Runtime::skipQuietFrames(std::uint64_t n) {
+    m_frame += std::min(n, quietFrames());
 }
 
 // ---------------------------------------------------------------- timer

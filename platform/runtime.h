@@ -65,6 +65,8 @@ class FrameService {
   public:
     virtual ~FrameService() = default;
     virtual void onFrame() = 0;
+    // False while onFrame has nothing to do, so frames may pass without it.
+    virtual bool busy() const { return true; }
 };
 
 class Runtime {
@@ -81,6 +83,8 @@ class Runtime {
 
     int fps() const { return m_fps; }
     std::uint64_t frameCount() const { return m_frame; }
+    // Frames stepped, as against frames passed (skipQuietFrames passes frames unstepped).
+    std::uint64_t stepsRun() const { return m_steps; }
     std::int64_t nowMicros() const;
     double now() const { return static_cast<double>(nowMicros()) / 1e6; }
 
@@ -90,6 +94,15 @@ class Runtime {
     // render.
     void step();
     void setRenderHook(std::function<void()> fn) { m_render = std::move(fn); }
+
+    // How many of the coming frames would only move the clock on: no per-frame handler,
+    // tween, playing clip, frame script or busy service, and no call due in them.
+    // kForever when nothing is scheduled at all.
+    static constexpr std::uint64_t kForever = ~std::uint64_t(0);
+    std::uint64_t quietFrames() const;
+    // Moves the clock on by `n` frames without stepping them (at most the quiet ones), as if
+    // they had been stepped.
+    void skipQuietFrames(std::uint64_t n);
 
     // A call after `seconds` of the clock; skipped when `owner` is gone by then.
     CallId delayedCall(double seconds, std::function<void()> fn, const Lifetime* owner = nullptr);
@@ -129,10 +142,12 @@ class Runtime {
     struct Subscriber;
     int m_fps;
     std::uint64_t m_frame = 0;
+    std::uint64_t m_steps = 0;
     std::uint64_t m_seq = 0;
     std::vector<std::unique_ptr<Call>> m_calls;
     std::vector<std::unique_ptr<Tween>> m_tweens;
     std::vector<Subscriber> m_subscribers;
+    int m_stepping = 0;  // depth of step() calls (a handler may step frames)
     std::vector<std::pair<std::weak_ptr<const void>, Clip*>> m_clips;
     std::function<void()> m_render;
     Random m_random;

@@ -49,6 +49,7 @@ MYZR::MYZR() : Clip("MYZR") {
         auto tag = std::make_shared<GRZST>();
         tag->name = "a" + std::to_string(k) + "zt";
         card->addChild(tag);
+        m_tagText[i] = &tag->wz();
         onClick(*card, "arrFun", [this, k] { arrFun(k); });
         addChild(card);
         A[i] = std::move(card);
@@ -81,14 +82,21 @@ void MYZR::addn() {
 }
 
 void MYZR::setBadges() {
-    for (int k = 1; k <= kSlots; ++k)
-        if (auto frame = badgeFrame(index::herodjArr.at(static_cast<std::size_t>(k - 1))))
-            card(k).nml->gotoAndStop(*frame);
+    // Read in place: this runs on every frame.
+    static const Value none;
+    const std::vector<Value>* ranks = index::herodjArr.items();
+    for (int k = 1; k <= kSlots; ++k) {
+        const auto i = static_cast<std::size_t>(k - 1);
+        const Value& rank = ranks && i < ranks->size() ? (*ranks)[i] : none;
+        if (auto frame = badgeFrame(rank)) card(k).nml->gotoAndStop(*frame);
+    }
 }
 
 void MYZR::shpdFrameHandler() {
-    for (int k = 1; k <= kSlots; ++k)
-        zt[static_cast<std::size_t>(k - 1)]->wz().text = index::dyzt[k];
+    for (int k = 1; k <= kSlots; ++k) {
+        std::string& text = m_tagText[static_cast<std::size_t>(k - 1)]->text;
+        if (text != index::dyzt[k]) text = index::dyzt[k];
+    }
     serve(ndy, &MYZR::m_servedNdy);
     serve(bl, &MYZR::m_servedBl);
     setBadges();

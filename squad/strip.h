@@ -55,6 +55,8 @@ class MYZR : public Clip {
     void setBadges();
     bool m_servedBl = false;
     bool m_servedNdy = false;
+    // Each tag's text, found once: the strip rewrites them on every frame of a season.
+    std::array<TextField*, 5> m_tagText{};
 };
 
 }  // namespace wexo

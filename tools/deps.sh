@@ -9,6 +9,7 @@ packages=(
   libicu-dev
   libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev
   clang clang-format
+  xvfb
 )
 
 missing=()

@@ -19,7 +19,12 @@ class FrameClock {
     // How many frames to step now.
     int due(std::int64_t nowMicros);
     // Time left until the next frame is due (0 when one is due already).
-    std::int64_t microsUntilNext(std::int64_t nowMicros) const;
+    std::int64_t microsUntilNext(std::int64_t nowMicros) const { return microsUntil(1, nowMicros); }
+    // Time left until the n-th frame from the last one stepped is due.
+    std::int64_t microsUntil(std::int64_t n, std::int64_t nowMicros) const;
+    // Counts up to `most` of the frames due by now as done without stepping them, always leaving
+    // the last one due to be stepped; returns how many it counted.
+    std::int64_t skip(std::int64_t nowMicros, std::int64_t most);
 
   private:
     std::int64_t dueAt(std::int64_t frame) const {

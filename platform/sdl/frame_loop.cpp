@@ -1,6 +1,7 @@
 // The game window's frame loop.
 #include "platform/sdl/frame_loop.h"
 
+#include <algorithm>
 #include <chrono>
 #include <string>
 #include <vector>
@@ -46,10 +47,32 @@ int runFrameLoop(GameWindow& window, Stage& stage, const HouseAds& ads, const Sd
     logLine("first frame after " + std::to_string((steadyMicros() - startedAt) / 1000) + " ms");
 
     bool redraw = false;
+    bool woken = false;
     while (true) {
+        // Frames in which the game would only move its clock on are slept through: the wait
+        // ends at the next event or when scheduled work falls due. After an event the next
+        // frame is stepped, so what it changed is drawn; a focused field's caret blinks.
+        std::uint64_t quiet = Runtime::current().quietFrames();
+        if (const TextField* f = stage.focus(); woken || (f && f->editable)) quiet = 0;
+        woken = false;
+        constexpr std::uint64_t kLongest = std::uint64_t(1) << 40;
         SDL_Event e;
-        const auto wait = static_cast<int>(clock.microsUntilNext(steadyMicros()) / 1000);
-        bool have = wait > 0 ? SDL_WaitEventTimeout(&e, wait) : SDL_PollEvent(&e);
+        bool have = false;
+        if (quiet == Runtime::kForever) {
+            have = SDL_WaitEvent(&e);
+        } else {
+            const auto n = static_cast<std::int64_t>(std::min(quiet, kLongest)) + 1;
+            // Rounded up: a wait that ends before the frame is due would only come round again.
+            const std::int64_t us = clock.microsUntil(n, steadyMicros());
+            const auto ms = static_cast<int>(std::min<std::int64_t>((us + 999) / 1000, 1 << 30));
+            have = ms > 0 ? SDL_WaitEventTimeout(&e, ms) : SDL_PollEvent(&e);
+        }
+        if (quiet > 0) {
+            const auto most = static_cast<std::int64_t>(std::min(quiet, kLongest));
+            Runtime::current().skipQuietFrames(
+                static_cast<std::uint64_t>(clock.skip(steadyMicros(), most)));
+        }
+        if (have) woken = true;
         for (; have; have = SDL_PollEvent(&e)) {
             input.setCovered(ads.banner() ? std::optional<Rect>(HouseAds::bannerRect())
                                           : std::nullopt);

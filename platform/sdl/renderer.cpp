@@ -4,7 +4,9 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstring>
 
 #include "platform/art.h"
 #include "platform/log.h"
@@ -50,7 +52,8 @@ int strokePixels(double width, SDL_Color& c) {
 namespace {
 
 // Coverage of a pixel by a shape given as an inside test, from 4x4 samples.
-float sampled(int px, int py, const std::function<bool(double, double)>& inside) {
+template <class Inside>
+float sampled(int px, int py, const Inside& inside) {
     int n = 0;
     for (int j = 0; j < 4; ++j)
         for (int i = 0; i < 4; ++i) n += inside(px + (i + 0.5) / 4, py + (j + 0.5) / 4);
@@ -72,6 +75,21 @@ float ellipseCoverage(int px, int py, double cx, double cy, double rx, double ry
     };
     const double x = px + 0.5, y = py + 0.5;
     const double margin = 1.0;  // more than half a pixel's diagonal
+    // Most pixels lie well inside or outside every edge: told from squared distances, with a
+    // safety margin, before anything finer (the big discs of the title are a million pixels).
+    auto clearOf = [margin](double ox, double oy, double a, double b) {
+        const double t = (margin + std::abs(a - b)) / std::min(a, b);
+        const double d2 = ox * ox + oy * oy, lo = 1 - t, hi = 1 + t;
+        if (lo > 0 && d2 < lo * lo * (1 - 1e-9)) return -1;  // inside, away from the edge
+        if (d2 > hi * hi * (1 + 1e-9)) return 1;             // outside, away from the edge
+        return 0;
+    };
+    const int outerSide = clearOf((x - cx) / rx, (y - cy) / ry, rx, ry);
+    if (outerSide != 0) {
+        if (!ring) return outerSide < 0 ? 1.0f : 0.0f;
+        const int innerSide = clearOf((x - cx) / irx, (y - cy) / iry, irx, iry);
+        if (innerSide != 0) return outerSide < 0 && innerSide > 0 ? 1.0f : 0.0f;
+    }
     double d = std::hypot((x - cx) / rx, (y - cy) / ry);
     bool nearOuter = std::abs((d - 1) * std::min(rx, ry)) < margin + std::abs(rx - ry);
     bool nearInner = false, insideInner = false;
@@ -117,6 +135,45 @@ SDL_Color over(const SDL_Color* top, float ct, const SDL_Color* under, float cu)
     return out;
 }
 
+// over() of two colours for coverages in sixteenths (samples give nothing else), worked out
+// once each: a sprite's pixels are painted one at a time.
+class OverTable {
+  public:
+    OverTable(const SDL_Color* top, const SDL_Color* under) : m_top(top), m_under(under) {}
+    SDL_Color operator()(float ct, float cu) {
+        const float ft = ct * 16, fu = cu * 16;
+        const int t = static_cast<int>(ft), u = static_cast<int>(fu);
+        if (float(t) != ft || float(u) != fu || t < 0 || t > 16 || u < 0 || u > 16)
+            return over(m_top, ct, m_under, cu);
+        auto& slot = m_table[static_cast<std::size_t>(t * 17 + u)];
+        if (!slot) slot = over(m_top, ct, m_under, cu);
+        return *slot;
+    }
+
+  private:
+    const SDL_Color *m_top, *m_under;
+    std::array<std::optional<SDL_Color>, 17 * 17> m_table{};
+};
+
+// An alpha scaled by coverages in sixteenths, worked out once each.
+class CoverageAlpha {
+  public:
+    explicit CoverageAlpha(Uint8 alpha) {
+        for (int n = 0; n <= 16; ++n) m_table[std::size_t(n)] = scaled(alpha, n / 16.0);
+        m_alpha = alpha;
+    }
+    Uint8 operator()(double coverage) const {
+        const double f = coverage * 16;
+        const int n = static_cast<int>(f);
+        return double(n) == f && n >= 0 && n <= 16 ? m_table[std::size_t(n)]
+                                                   : scaled(m_alpha, coverage);
+    }
+
+  private:
+    std::array<Uint8, 17> m_table{};
+    Uint8 m_alpha = 0;
+};
+
 void keyColour(std::string& key, const SDL_Color* c) {
     appendKey(key,
               c ? (std::int64_t(c->r) << 24 | std::int64_t(c->g) << 16 | c->b << 8 | c->a) : -1);
@@ -138,7 +195,8 @@ void Painter::clear() {
     m_bytes = 0;
 }
 
-const Painter::Sprite* Painter::sprite(std::string key, int w, int h, const Painting& paint) {
+template <class Paint>
+const Painter::Sprite* Painter::sprite(std::string key, int w, int h, const Paint& paint) {
     if (auto it = m_index.find(key); it != m_index.end()) {
         m_sprites.splice(m_sprites.begin(), m_sprites, it->second);
         return &m_sprites.front();
@@ -263,6 +321,7 @@ void Painter::roundRect(double x, double y, double w, double h, double r,
         keyColour(key, fc);
         keyColour(key, stroke);
         const double fx = f.x - box.x, fy = f.y - box.y;
+        OverTable mix(stroke, fc);
         const Sprite* s = sprite(std::move(key), box.w, box.h, [&](int px, int py) {
             float cf = fc ? roundBoxCoverage(px, py, fx, fy, fx + f.w, fy + f.h, rf) : 0;
             float cs = 0;
@@ -270,7 +329,7 @@ void Painter::roundRect(double x, double y, double w, double h, double r,
                 cs = roundBoxCoverage(px, py, 0, 0, o.w, o.h, ro) -
                      roundBoxCoverage(px, py, lw, lw, o.w - lw, o.h - lw, std::max(0, ro - lw));
             }
-            return over(stroke, std::max(cs, 0.0f), fc, cf);
+            return mix(std::max(cs, 0.0f), cf);
         });
         if (s) blit(*s, {0, 0, box.w, box.h}, box.x, box.y);
         return;
@@ -289,9 +348,10 @@ void Painter::roundRect(double x, double y, double w, double h, double r,
             appendKey(key, rf);
             keyColour(key, fc);
             const SDL_Color c = *fc;
+            const CoverageAlpha alpha(c.a);
             const Sprite* s = sprite(std::move(key), 2 * rf, 2 * rf, [&](int px, int py) {
                 SDL_Color out = c;
-                out.a = scaled(c.a, ellipseCoverage(px, py, rf, rf, rf, rf, 0, 0));
+                out.a = alpha(ellipseCoverage(px, py, rf, rf, rf, rf, 0, 0));
                 return out;
             });
             if (s) corners(*s, rf, f.x, f.y, f.x + f.w, f.y + f.h);
@@ -311,9 +371,10 @@ void Painter::roundRect(double x, double y, double w, double h, double r,
         appendKey(key, ro);
         appendKey(key, lw);
         keyColour(key, stroke);
+        const CoverageAlpha alpha(sc.a);
         const Sprite* s = sprite(std::move(key), 2 * ro, 2 * ro, [&](int px, int py) {
             SDL_Color out = sc;
-            out.a = scaled(sc.a, ellipseCoverage(px, py, ro, ro, ro, ro, ro - lw, ro - lw));
+            out.a = alpha(ellipseCoverage(px, py, ro, ro, ro, ro, ro - lw, ro - lw));
             return out;
         });
         if (s) corners(*s, ro, o.x, o.y, o.x + o.w, o.y + o.h);
@@ -344,10 +405,11 @@ void Painter::ellipse(double cx, double cy, double rx, double ry, const SDL_Colo
     keyColour(key, fc);
     keyColour(key, stroke);
     const double mx = W / 2.0, my = H / 2.0;
+    OverTable mix(stroke, fc);
     const Sprite* s = sprite(std::move(key), W, H, [&](int px, int py) {
         float cf = fc ? ellipseCoverage(px, py, mx, my, rx, ry, 0, 0) : 0;
         float cs = stroke ? ellipseCoverage(px, py, mx, my, orx, ory, rx - lw / 2, ry - lw / 2) : 0;
-        return over(stroke, cs, fc, cf);
+        return mix(cs, cf);
     });
     if (s) blit(*s, {0, 0, W, H}, ipx(cx) - W / 2, ipx(cy) - H / 2);
 }
@@ -417,10 +479,11 @@ void Painter::polygon(const std::vector<Point>& pts, SDL_Color c) {
         }
         counted = true;
     };
+    const CoverageAlpha alpha(c.a);
     const Sprite* s = sprite(std::move(key), W, H, [&](int px, int py) {
         if (!counted) count();
         SDL_Color out = c;
-        out.a = scaled(c.a, hits[std::size_t(py) * std::size_t(W) + std::size_t(px)] / 16.0);
+        out.a = alpha(hits[std::size_t(py) * std::size_t(W) + std::size_t(px)] / 16.0);
         return out;
     });
     if (s) blit(*s, {0, 0, W, H}, ox, oy);
@@ -457,6 +520,7 @@ struct SceneRenderer::Op {
     State st;
     SDL_Rect box{};  // output pixels it may touch
     std::uint64_t hash = 0;
+    TextRenderer::Shown shown;  // a text's layout and visible lines
     bool key(const Op& o) const { return owner == o.owner && shape == o.shape; }
 };
 
@@ -472,9 +536,23 @@ namespace {
 
 struct Hasher {
     std::uint64_t h = 1469598103934665603ull;
+    void word(std::uint64_t w) {
+        h = (h ^ w) * 0x9E3779B97F4A7C15ull;
+        h ^= h >> 29;
+    }
+    // Eight bytes at a time: every shape and text of the stage is hashed on every frame.
     void bytes(const void* p, std::size_t n) {
         const auto* c = static_cast<const unsigned char*>(p);
-        for (std::size_t i = 0; i < n; ++i) h = (h ^ c[i]) * 1099511628211ull;
+        for (; n >= 8; c += 8, n -= 8) {
+            std::uint64_t w;
+            std::memcpy(&w, c, 8);
+            word(w);
+        }
+        if (n) {
+            std::uint64_t w = n;
+            std::memcpy(&w, c, n);  // the count stays in the bytes not overwritten
+            word(w ^ (std::uint64_t(n) << 56));
+        }
     }
     template <class T>
     void add(const T& v) {
@@ -536,6 +614,7 @@ void SceneRenderer::dropCaches() {
     m_images.clear();
     m_filtered.clear();
     m_last.reset();
+    m_spare.reset();
 }
 
 void SceneRenderer::render(const Stage& stage, const std::vector<const DisplayObject*>& overlays) {
@@ -548,6 +627,7 @@ void SceneRenderer::render(const Stage& stage, const Letterbox& box,
                            const std::vector<const DisplayObject*>& overlays) {
     auto frame = collect(stage, box, overlays);
     paint(*frame, {});
+    m_spare = std::move(m_last);
     m_last = std::move(frame);
 }
 
@@ -566,6 +646,8 @@ bool SceneRenderer::renderChanges(const Stage& stage,
     if (comparable) {
         const Damage d = damage(*last, *frame, rects);
         if (d == Damage::None) {
+            m_painted = 0;
+            m_spare = std::move(m_last);
             m_last = std::move(frame);
             return false;
         }
@@ -573,17 +655,22 @@ bool SceneRenderer::renderChanges(const Stage& stage,
     }
     if (!keepsPixels) rects.clear();
     paint(*frame, rects);
+    m_spare = std::move(m_last);
     m_last = std::move(frame);
     return true;
 }
 
 void SceneRenderer::invalidate() {
     m_last.reset();
+    m_spare.reset();
 }
 
 std::unique_ptr<SceneRenderer::Frame> SceneRenderer::collect(
     const Stage& stage, const Letterbox& box, const std::vector<const DisplayObject*>& overlays) {
-    auto f = std::make_unique<Frame>();
+    // The frame before last lends its lists, so a frame allocates nothing for them.
+    std::unique_ptr<Frame> f = m_spare ? std::move(m_spare) : std::make_unique<Frame>();
+    f->ops.clear();
+    f->background = true;
     SDL_GetRendererOutputSize(m_renderer, &f->outW, &f->outH);
     f->box = box;
     f->clip = SDL_Rect{ipx(box.x), ipx(box.y), std::max(1, ipx(box.w)), std::max(1, ipx(box.h))};
@@ -591,17 +678,48 @@ std::unique_ptr<SceneRenderer::Frame> SceneRenderer::collect(
     m_stage = &stage;
     m_box = box;
     m_collecting = f.get();
+    m_previous = m_last.get();
+    m_previousAt = 0;
+    m_previousIndex.clear();
+    m_indexed = false;
+    m_text.beginFrame();
     State root;
     root.ox = box.x, root.oy = box.y, root.sx = root.sy = box.scale;
     for (const auto& child : stage.children()) drawObject(*child, root);
     for (const DisplayObject* o : overlays)
         if (o) drawObject(*o, root);
     m_collecting = nullptr;
+    m_previous = nullptr;
     return f;
+}
+
+const SceneRenderer::Op* SceneRenderer::previous(const DisplayObject* owner, const Shape* shape) {
+    if (!m_previous) return nullptr;
+    const auto& ops = m_previous->ops;
+    // Frames mostly walk the same things in the same order: the next one is the guess.
+    if (m_previousAt < ops.size() && ops[m_previousAt].owner == owner &&
+        ops[m_previousAt].shape == shape)
+        return &ops[m_previousAt++];
+    if (!m_indexed) {
+        for (std::size_t i = 0; i < ops.size(); ++i)
+            m_previousIndex.emplace(std::pair{ops[i].owner, ops[i].shape}, i);
+        m_indexed = true;
+    }
+    auto it = m_previousIndex.find(std::pair{owner, shape});
+    if (it == m_previousIndex.end()) return nullptr;
+    m_previousAt = it->second + 1;
+    return &ops[it->second];
 }
 
 SceneRenderer::Damage SceneRenderer::damage(const Frame& last, const Frame& now,
                                             std::vector<SDL_Rect>& out) {
+    // Nothing changed, the common case: the same things, in the same order, alike.
+    if (last.ops.size() == now.ops.size() &&
+        std::equal(last.ops.begin(), last.ops.end(), now.ops.begin(), [](const Op& a, const Op& b) {
+            return a.key(b) && a.hash == b.hash && a.box.x == b.box.x && a.box.y == b.box.y &&
+                   a.box.w == b.box.w && a.box.h == b.box.h;
+        }))
+        return Damage::None;
     // What stays must keep its order: then every pixel that no changed thing touches shows the
     // same things in the same order as before.
     auto keyOf = [](const Op& o) {
@@ -673,6 +791,11 @@ SceneRenderer::Damage SceneRenderer::damage(const Frame& last, const Frame& now,
 }
 
 void SceneRenderer::paint(const Frame& f, const std::vector<SDL_Rect>& rects) {
+    m_painted = 0;
+    if (rects.empty())
+        m_painted = std::int64_t(f.outW) * f.outH;
+    else
+        for (const auto& r : rects) m_painted += area(r);
     SDL_RenderSetClipRect(m_renderer, nullptr);
     SDL_SetRenderDrawBlendMode(m_renderer, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(m_renderer, 0, 0, 0, 255);
@@ -723,7 +846,7 @@ void SceneRenderer::drawObject(const DisplayObject& obj, const State& parent) {
     st.alpha = parent.alpha * std::min(obj.alpha, 1.0);
     if (st.sx == 0 || st.sy == 0 || st.alpha <= 0) return;
 
-    const auto* clip = dynamic_cast<const Clip*>(&obj);
+    const Clip* clip = obj.asClip();
     // This object's filters apply to its output, its descendants' filters before them.
     std::optional<ColorMatrix> own;
     for (const auto& f : obj.filters) own = own ? f.after(*own) : f;
@@ -737,12 +860,13 @@ void SceneRenderer::drawObject(const DisplayObject& obj, const State& parent) {
         st.filtered = true;
     }
 
-    if (const auto* field = dynamic_cast<const TextField*>(&obj)) {
+    if (const TextField* field = obj.asTextField()) {
         addField(*field, st);
         return;
     }
     if (!clip) return;
-    for (const Shape* s : clip->currentShapes()) addShape(obj, *s, st);
+    for (const auto& run : clip->currentShapeRuns())
+        for (const Shape& s : run) addShape(obj, s, st);
     for (const auto& child : clip->children()) drawObject(*child, st);
 }
 
@@ -763,11 +887,22 @@ void SceneRenderer::addShape(const DisplayObject& owner, const Shape& s, const S
     op.owner = &owner, op.shape = &s, op.st = st;
     const double k = std::min(std::abs(st.sx), std::abs(st.sy));
     const double strokeW = (s.strokeWidth <= 0 ? 1.0 / std::max(k, 1e-9) : s.strokeWidth) * k;
+    Hasher h;
+    hashShape(h, s);
+    hashState(h, st);
+    op.hash = h.h;
     if (s.type == Shape::Type::Text) {
         if (s.text.empty()) return;
-        auto e = m_text.extent(captionDraw(s, st));
-        if (!e) return;
-        op.box = outer(e->x, e->y, e->x + e->w, e->y + e->h, 2);
+        // Unchanged since the last frame: its place too, without laying it out again.
+        if (const Op* before = previous(&owner, &s); before && before->hash == op.hash) {
+            op.box = before->box;
+            op.shown = before->shown;
+            m_text.show(op.shown);
+        } else {
+            auto e = m_text.extent(captionDraw(s, st), &op.shown);
+            if (!e) return;
+            op.box = outer(e->x, e->y, e->x + e->w, e->y + e->h, 2);
+        }
     } else if (auto b = s.bounds();
                b && !(s.type == Shape::Type::Image && (s.w <= 0 || s.h <= 0))) {
         Point p0 = st.at(b->x, b->y), p1 = st.at(b->x + b->w, b->y + b->h);
@@ -777,10 +912,6 @@ void SceneRenderer::addShape(const DisplayObject& owner, const Shape& s, const S
     }
     SDL_Rect visible;
     if (!SDL_IntersectRect(&op.box, &m_collecting->clip, &visible)) return;
-    Hasher h;
-    hashShape(h, s);
-    hashState(h, st);
-    op.hash = h.h;
     // Something opaque over the whole stage hides everything painted before it.
     if (s.type == Shape::Type::Rect && s.fill && s.fill->a == 255 && s.alpha >= 1 &&
         st.alpha >= 1 && !st.filtered && s.r * k < 0.5) {
@@ -792,30 +923,37 @@ void SceneRenderer::addShape(const DisplayObject& owner, const Shape& s, const S
             m_collecting->background = false;
         }
     }
-    m_collecting->ops.push_back(op);
+    m_collecting->ops.push_back(std::move(op));
 }
 
 void SceneRenderer::addField(const TextField& field, const State& st) {
     TextDraw d;
     std::string shown;
     if (!fieldDraw(field, st, d, shown)) return;
-    auto e = m_text.extent(d);
-    if (!e) return;
     Op op;
     op.owner = &field, op.st = st;
-    op.box = outer(e->x, e->y, e->x + e->w, e->y + e->h, 2);
-    if (field.style.tail) {
-        SDL_Rect box = fieldBox(field, st), inside;
-        op.box = SDL_IntersectRect(&op.box, &box, &inside) ? inside : SDL_Rect{0, 0, 0, 0};
-    }
-    SDL_Rect visible;
-    if (!SDL_IntersectRect(&op.box, &m_collecting->clip, &visible)) return;
     Hasher h;
-    h.add(std::string_view(shown)), h.add(d.compositionStart), h.add(d.caret), h.add(d.style);
+    h.add(d.text), h.add(d.compositionStart), h.add(d.caret), h.add(d.style);
     h.add(d.width), h.add(d.height);
     hashState(h, st);
     op.hash = h.h;
-    m_collecting->ops.push_back(op);
+    // Unchanged since the last frame: its place too, without laying it out again.
+    if (const Op* before = previous(&field, nullptr); before && before->hash == op.hash) {
+        op.box = before->box;
+        op.shown = before->shown;
+        m_text.show(op.shown);
+    } else {
+        auto e = m_text.extent(d, &op.shown);
+        if (!e) return;
+        op.box = outer(e->x, e->y, e->x + e->w, e->y + e->h, 2);
+        if (field.style.tail) {
+            SDL_Rect box = fieldBox(field, st), inside;
+            op.box = SDL_IntersectRect(&op.box, &box, &inside) ? inside : SDL_Rect{0, 0, 0, 0};
+        }
+    }
+    SDL_Rect visible;
+    if (!SDL_IntersectRect(&op.box, &m_collecting->clip, &visible)) return;
+    m_collecting->ops.push_back(std::move(op));
 }
 
 TextDraw SceneRenderer::captionDraw(const Shape& s, const State& st) const {
@@ -834,13 +972,15 @@ TextDraw SceneRenderer::captionDraw(const Shape& s, const State& st) const {
 bool SceneRenderer::fieldDraw(const TextField& field, const State& st, TextDraw& d,
                               std::string& shown) const {
     const bool focused = m_stage && m_stage->focus() == &field && field.editable;
-    shown = field.text;
+    // The field's own text unless a composition follows it: no copy on every frame.
+    d.text = field.text;
     if (focused && !field.composition.empty()) {
+        shown = field.text;
         d.compositionStart = shown.size();
         shown += field.composition;
+        d.text = shown;
     }
-    if (shown.empty() && !focused) return false;
-    d.text = shown;
+    if (d.text.empty() && !focused) return false;
     d.style = field.style;
     d.style.color = st.color(field.style.color);
     d.x = st.ox, d.y = st.oy;

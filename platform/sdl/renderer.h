@@ -53,10 +53,10 @@ class Painter {
         int w = 0, h = 0;
         std::size_t bytes = 0;
     };
-    // Each pixel's colour, alpha included.
-    using Painting = std::function<SDL_Color(int, int)>;
-    // The sprite under `key`, painted on first use.
-    const Sprite* sprite(std::string key, int w, int h, const Painting& paint);
+    // The sprite under `key`, painted on first use by `paint(x, y)`, each pixel's colour with
+    // its alpha (a template: a sprite's pixels are painted one call each).
+    template <class Paint>
+    const Sprite* sprite(std::string key, int w, int h, const Paint& paint);
     void blit(const Sprite& s, SDL_Rect src, int x, int y);
     // A disc or ring sprite of whole-pixel radius, a quarter at each corner of a box.
     void corners(const Sprite& s, int radius, int x0, int y0, int x1, int y1);
@@ -89,6 +89,8 @@ class SceneRenderer {
                        bool keepsPixels);
     // The next renderChanges paints everything (the target lost its pixels).
     void invalidate();
+    // Output pixels the last frame painted (0 when it painted nothing).
+    std::int64_t paintedPixels() const { return m_painted; }
     TextRenderer& text() { return m_text; }
     // Drops textures (after the renderer lost them).
     void dropCaches();
@@ -126,6 +128,20 @@ class SceneRenderer {
     Frame* m_collecting = nullptr;
     SDL_Rect m_pass{};  // the rectangle being painted
     std::unique_ptr<Frame> m_last;
+    std::unique_ptr<Frame> m_spare;
+    std::int64_t m_painted = 0;
+    // While collecting: the last frame's op of the same thing, to reuse what is unchanged.
+    const Op* previous(const DisplayObject* owner, const Shape* shape);
+    const Frame* m_previous = nullptr;
+    std::size_t m_previousAt = 0;
+    struct PairHash {
+        std::size_t operator()(const std::pair<const DisplayObject*, const Shape*>& p) const {
+            return std::hash<const void*>()(p.first) * 31 + std::hash<const void*>()(p.second);
+        }
+    };
+    std::unordered_map<std::pair<const DisplayObject*, const Shape*>, std::size_t, PairHash>
+        m_previousIndex;
+    bool m_indexed = false;
 
     struct Image {
         SdlPtr<SDL_Surface> surface;  // null: the file could not be read

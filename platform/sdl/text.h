@@ -32,6 +32,8 @@ inline constexpr const char* kMissingFontHelp =
     "No Chinese (CJK) font was found through fontconfig. Install one, for example:\n"
     "    sudo apt-get install fonts-wqy-microhei";
 
+struct FontBytes;
+
 // A line of wrapped text: a byte range, the break itself (newline or dropped blank) excluded.
 struct LineRange {
     std::size_t begin = 0, end = 0;
@@ -45,6 +47,10 @@ struct LineRange {
 // punctuation never start a line; they may overhang instead.
 std::vector<LineRange> wrapText(std::string_view text, double maxWidth, bool wrap,
                                 const std::function<double(char32_t)>& advance);
+// The same for one paragraph (text without line breaks): wrapText breaks each paragraph of
+// its text alone, so a paragraph's lines never depend on the others.
+std::vector<LineRange> wrapParagraph(std::string_view paragraph, double maxWidth, bool wrap,
+                                     const std::function<double(char32_t)>& advance);
 
 // A line in fit mode: the size it is drawn at and its text (ending in "…" when even the
 // smallest size is too wide). `advance` gives widths at `size`; it never grows past `size`.
@@ -72,6 +78,11 @@ struct TextDraw {
     double alpha = 1;
 };
 
+// Draws text through SDL_ttf with three caches, so a frame lays out and rasterises only what
+// it has not drawn before: the lines of each paragraph (wrapping depends on nothing else, so a
+// report that grows by a paragraph wraps one), a texture per line in its colour, and the
+// placement of each whole text. Textures are kept while frames show them; of those no frame
+// has shown lately, kKeepBytes at most, the least recently shown dropped first.
 class TextRenderer {
   public:
     TextRenderer(SDL_Renderer* renderer, std::optional<FontFile> font);
@@ -81,65 +92,94 @@ class TextRenderer {
 
     bool hasFont() const { return m_font.has_value(); }
     void draw(const TextDraw& d);
-    // Where draw() would paint, in output pixels (none when it paints nothing).
-    std::optional<SDL_FRect> extent(const TextDraw& d);
+    struct Layout;
+    // A text as a frame shows it: its layout and the lines visible.
+    struct Shown {
+        std::shared_ptr<Layout> layout;
+        std::size_t first = 0, last = 0;
+    };
+    // Where draw() would paint, in output pixels (none when it paints nothing). Counts the
+    // text, and the lines of it that would be visible, as shown in the current frame, and
+    // tells them in `shown`.
+    std::optional<SDL_FRect> extent(const TextDraw& d, Shown* shown = nullptr);
+    // The same text shown again in the current frame, unchanged.
+    void show(const Shown& shown);
+    // A new frame: what extent() and draw() touch from here on is what this frame shows; of
+    // the textures that the frames before showed and this one no longer does, the least
+    // recently shown go once they take more than kKeepBytes.
+    void beginFrame();
     // Drops every texture (after the renderer lost them).
     void clear();
 
     struct Stats {
-        std::uint64_t rendered = 0;  // blocks laid out and turned into textures
-        std::uint64_t reused = 0;    // draws served from the cache
-        std::size_t entries = 0;
-        std::size_t bytes = 0;
+        std::uint64_t rendered = 0;   // line textures rasterised
+        std::uint64_t laidOut = 0;    // paragraphs broken into lines
+        std::uint64_t reused = 0;     // draws that rasterised nothing
+        std::size_t entries = 0;      // line textures held
+        std::size_t bytes = 0;        // their pixels
+        std::size_t layouts = 0;      // placements of whole texts held
+        std::size_t layoutBytes = 0;  // their size
+        std::size_t paragraphs = 0;   // paragraphs' lines held
     };
     const Stats& stats() const { return m_stats; }
 
-    static constexpr std::size_t kMaxEntries = 1024;
-    static constexpr std::size_t kMaxBytes = std::size_t(48) << 20;
+    static constexpr std::size_t kKeepBytes = std::size_t(8) << 20;
+    static constexpr std::size_t kMaxBytes = std::size_t(32) << 20;
+    static constexpr std::size_t kMaxEntries = 4096;
+    static constexpr std::size_t kMaxLayouts = 1024;
+    static constexpr std::size_t kMaxLayoutBytes = std::size_t(4) << 20;
+    static constexpr std::size_t kMaxParagraphs = 8192;
+    static constexpr std::size_t kMaxParagraphBytes = std::size_t(2) << 20;
     static constexpr std::size_t kMaxFonts = 24;
 
-  private:
     struct Font;
-    struct Line {
-        std::size_t begin, end;
-        int x, width;  // inside the texture
-    };
-    struct Block {
-        std::string key;
-        SdlPtr<SDL_Texture> texture;  // the text in its colour; null when there is nothing to show
-        int texW = 0, texH = 0;
-        double step = 0;  // line advance
-        double top = 0;   // texture top relative to the first line's box
-        int fontHeight = 0, ascent = 0;
-        int px = 0;
-        bool bold = false;
-        std::vector<Line> lines;
-        std::size_t bytes = 0;
-    };
+    struct Texture;
+    struct Paragraph;
 
-    // A block laid out and placed in its box, as drawn.
+  private:
+    // A text laid out and placed in its box, as drawn.
     struct Placed {
-        Block* b = nullptr;
+        std::shared_ptr<Layout> layout;
         double k = 1, boxL = 0, boxT = 0, bw = 0, blockY = 0;
         SDL_FRect dst{};
     };
     std::optional<Placed> place(const TextDraw& d);
     Font* font(int px, bool bold);
-    Block* block(std::string_view text, int px, const TextStyle& style, double wrapWidth);
-    SdlPtr<SDL_Texture> renderBlock(Block& b, Font& f, std::string_view text, SDL_Color ink);
+    std::shared_ptr<Layout> layout(std::string_view text, int px, const TextStyle& style,
+                                   double wrapWidth);
+    const Paragraph* paragraph(std::string_view text, Font& render, Font& measure, double limit,
+                               bool wrap, SDL_Color ink);
+    // The texture of line i of a layout, rasterised when it has none.
+    Texture* lineTexture(Layout& l, std::size_t i);
+    std::shared_ptr<Texture> rasterise(std::string_view line, Font& f, SDL_Color ink,
+                                       std::string key);
+    void touch(Texture& t);
+    // Lines [first, last) of a placed text that meet the rectangle (output pixels).
+    std::pair<std::size_t, std::size_t> linesWithin(const Placed& p, const SDL_Rect& r) const;
+    void drawComposing(const TextDraw& d, const Placed& p, Uint8 alpha);
     void evict();
 
     // The text's colour is part of its texture: SDL's software renderer copies a tinted
     // texture several times slower than a plain one.
     SDL_Renderer* m_renderer;
     std::optional<FontFile> m_font;
+    std::shared_ptr<const FontBytes> m_bytes;
     std::map<std::pair<int, bool>, std::unique_ptr<Font>> m_fonts;
     std::uint64_t m_fontClock = 0;
-    std::list<Block> m_lru;  // most recently used first
-    std::unordered_map<std::string, std::list<Block>::iterator> m_index;
+    std::uint64_t m_frame = 1;
+
+    std::list<std::shared_ptr<Texture>> m_textures;  // most recently shown first
+    std::unordered_map<std::string, std::list<std::shared_ptr<Texture>>::iterator> m_textureIndex;
+    std::list<std::shared_ptr<Layout>> m_layouts;  // most recently shown first
+    std::unordered_map<std::string_view, std::list<std::shared_ptr<Layout>>::iterator>
+        m_layoutIndex;                  // keyed by each layout's own key
+    std::list<Paragraph> m_paragraphs;  // most recently used first
+    std::unordered_map<std::string_view, std::list<Paragraph>::iterator> m_paragraphIndex;
+    std::size_t m_paragraphBytes = 0;
+    std::string m_key;  // reused for look-ups
     Stats m_stats;
     bool m_warned = false;
-    bool m_measuring = false;
+    bool m_rasterised = false;  // during one draw
 };
 
 }  // namespace wexo::sdl

@@ -348,6 +348,41 @@ TEST(FitText, ANameStaysInsideItsBox) {
     }
 }
 
+// Fitted and cut lines are measured with the font they are drawn in: a window of another size
+// draws a smaller pixel size, relatively wider or narrower by its hinting, and the line must
+// still keep to its box there (a packed card's line ran under the next card at 1152x648).
+TEST(FitText, FitsAsDrawnAtEveryWindowScale) {
+    if (!cjkFont()) GTEST_SKIP() << kMissingFontHelp;
+    for (auto [w, h] : {std::pair{1280, 720}, std::pair{1152, 648}, std::pair{1000, 562}}) {
+        for (bool cut : {false, true}) {
+            SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h) + (cut ? " cut" : " fit"));
+            auto stage = makeStage();
+            auto field = std::make_shared<TextField>();
+            field->x = 100, field->y = 100, field->width = 94, field->height = 20;
+            // A packed card's line as it reads: the label, three blanks and the value.
+            field->text = cut ? "对线能力:   76 以及更多" : "对线能力:   76";
+            field->style.size = 15;
+            field->style.wrap = false;
+            (cut ? field->style.ellipsis : field->style.fit) = true;
+            field->style.color = Color{255, 255, 255, 255};
+            stage->addChild(field);
+            SoftwareCanvas canvas(w, h);
+            canvas.render(*stage, false);
+            const double k = w / 1280.0;
+            const int right = int(std::ceil((field->x + field->width) * k));
+            int inside = 0, past = 0;
+            for (int y = int(95 * k); y < int(125 * k); ++y) {
+                for (int x = int(95 * k); x < int(300 * k); ++x) {
+                    const bool ink = canvas.pixel(x, y).r > 40;
+                    (x < right ? inside : past) += ink;
+                }
+            }
+            EXPECT_GT(inside, 40) << "the line is drawn";
+            EXPECT_EQ(past, 0) << "nothing right of the box, which ends at x " << right;
+        }
+    }
+}
+
 TEST(Letterbox, BarsAreBlackAndTheSceneStaysInsideTheStage) {
     auto stage = makeStage();
     auto clip = std::make_shared<Clip>();

@@ -158,12 +158,14 @@ TEST_F(TextCache, SteadyFramesRenderNoText) {
     canvas->render(*stage, false);
     const auto first = canvas->scene().text().stats();
     EXPECT_EQ(first.rendered, 5u);
+    EXPECT_EQ(first.laidOut, 5u);
     for (int i = 0; i < 10; ++i) canvas->render(*stage, false);
     const auto later = canvas->scene().text().stats();
     EXPECT_EQ(later.rendered, first.rendered);
+    EXPECT_EQ(later.laidOut, first.laidOut);
     EXPECT_EQ(later.reused, first.reused + 50);
 
-    fields[2]->text = "对手";  // one changed text: one new block
+    fields[2]->text = "对手";  // one changed text: one new line
     canvas->render(*stage, false);
     EXPECT_EQ(canvas->scene().text().stats().rendered, first.rendered + 1);
 }
@@ -181,6 +183,60 @@ TEST_F(TextCache, StaysWithinItsBound) {
     EXPECT_EQ(s.rendered, TextRenderer::kMaxEntries + 100);
     EXPECT_LE(s.entries, TextRenderer::kMaxEntries);
     EXPECT_LE(s.bytes, TextRenderer::kMaxBytes);
+    EXPECT_LE(s.layouts, TextRenderer::kMaxLayouts);
+    EXPECT_LE(s.paragraphs, TextRenderer::kMaxParagraphs);
+}
+
+// A battle report: each line a paragraph, the newest at the bottom of its box.
+std::string reportOf(int lines) {
+    std::string text;
+    for (int i = 0; i < lines; ++i) {
+        if (i) text += '\n';
+        text += std::to_string(i) + "分钟,在中路我方选手试图击杀敌方选手,成功将其击杀。";
+    }
+    return text;
+}
+
+TEST_F(TextCache, AReportThatGrowsByALineLaysOutOnlyThatLine) {
+    auto report = std::make_shared<TextField>();
+    report->x = 700, report->y = 100, report->width = 500, report->height = 400;
+    report->style.size = 18;
+    report->style.tail = true;
+    report->text = reportOf(500);
+    stage->addChild(report);
+    canvas->render(*stage, false);
+    const auto before = canvas->scene().text().stats();
+    report->text += "\n501分钟,敌方选手推掉了我方的中路外塔。";
+    EXPECT_TRUE(canvas->renderChanges(*stage, false));
+    const auto after = canvas->scene().text().stats();
+    EXPECT_EQ(after.laidOut, before.laidOut + 1) << "one new paragraph broken into lines";
+    EXPECT_EQ(after.rendered, before.rendered + 1) << "one new line rasterised";
+}
+
+TEST_F(TextCache, DropsTexturesNoFrameShowsOnceTheyAreMany) {
+    // A full screen of new text on every frame: what the frames before showed goes.
+    auto page = std::make_shared<TextField>();
+    page->width = 1200, page->height = 700;
+    page->style.size = 22;
+    stage->addChild(page);
+    std::size_t largestFrame = 0;
+    for (int frame = 0; frame < 12; ++frame) {
+        std::string text;
+        for (int line = 0; line < 24; ++line)
+            text += "第" + std::to_string(frame) + "页第" + std::to_string(line) +
+                    "行：每张升级卡牌让一名队员的几项能力各提升一点，同时降低一项能力一点。\n";
+        page->text = text;
+        const std::size_t before = canvas->scene().text().stats().bytes;
+        canvas->render(*stage, false);
+        largestFrame = std::max(largestFrame, canvas->scene().text().stats().bytes - before);
+        EXPECT_LE(canvas->scene().text().stats().bytes, TextRenderer::kKeepBytes + 3 * largestFrame)
+            << "frame " << frame;
+    }
+    EXPECT_GT(canvas->scene().text().stats().rendered, 12u * 24u) << "every page was drawn";
+    // The other texts, still on the stage, keep their textures.
+    const auto kept = canvas->scene().text().stats().rendered;
+    canvas->render(*stage, false);
+    EXPECT_EQ(canvas->scene().text().stats().rendered, kept);
 }
 
 }  // namespace
