@@ -1,4 +1,4 @@
-// wexo2d on loopback: calls per second and latency of read and getData with 32 clients.
+// wexo2d on loopback: calls per second and latency of read, getData and uploads, 32 clients.
 // A load program rather than a microbenchmark: it starts the release service on a free port,
 // registers 300 teams, then runs each method from 32 keep-alive clients for a fixed number of
 // calls (and at most 20 s), and prints the figures. Goal: >= 5000 calls/s, p99 < 10 ms.
@@ -27,7 +27,9 @@ std::string teamId(int k) {
     return "战队" + std::to_string(k) + "123456";
 }
 
-void run(Wexo2d& service, const char* method, bool listing) {
+enum class Load { Read, Listing, Upload };
+
+void run(Wexo2d& service, const char* method, Load load) {
     using Clock = std::chrono::steady_clock;
     std::vector<std::vector<double>> latencies(kClients);
     std::atomic<int> faults{0};
@@ -40,7 +42,16 @@ void run(Wexo2d& service, const char* method, bool listing) {
             auto& mine = latencies[c];
             mine.reserve(kCallsPerClient);
             for (int i = 0; i < kCallsPerClient && Clock::now() < deadline; ++i) {
-                Value args = listing ? Value::list() : Value::list({teamId((c * 31 + i) % kTeams)});
+                Value args;
+                if (load == Load::Listing) {
+                    args = Value::list();
+                } else if (load == Load::Read) {
+                    args = Value::list({teamId((c * 31 + i) % kTeams)});
+                } else {
+                    // Client c wins every match against its own rival, counts one up each time.
+                    std::string me = teamId(kTeams + 2 * c), rival = teamId(kTeams + 2 * c + 1);
+                    args = Value::list({me, i + 1, rival, i + 1, 1 + i % 3, me});
+                }
                 auto t0 = Clock::now();
                 auto a = Wexo2d::call(*client, method, args);
                 mine.push_back(
@@ -76,7 +87,7 @@ int main() {
         Wexo2d service((dir / "teams.sqlite").string(), "/dev/null", 64);
         {
             auto client = service.client();
-            for (int k = 0; k < kTeams; ++k)
+            for (int k = 0; k < kTeams + 2 * kClients; ++k)
                 Wexo2d::call(*client, "creatphp", Value::list({teamId(k), 1, 2, 3, 4, 5}));
             // Spread the wins so the listing has an order to keep.
             for (int k = 0; k < kTeams; k += 3)
@@ -85,8 +96,9 @@ int main() {
         }
         std::printf("wexo2d on 127.0.0.1:%d, %d teams, %d clients x %d calls\n", service.port(),
                     kTeams, kClients, kCallsPerClient);
-        run(service, "read", false);
-        run(service, "getData", true);
+        run(service, "read", Load::Read);
+        run(service, "getData", Load::Listing);
+        run(service, "writewin", Load::Upload);
     }
     std::filesystem::remove_all(dir);
 }
