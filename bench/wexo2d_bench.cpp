@@ -84,7 +84,8 @@ int main() {
         std::filesystem::temp_directory_path() / ("wexo2d_bench_" + std::to_string(getpid()));
     std::filesystem::create_directories(dir);
     {
-        Wexo2d service((dir / "teams.sqlite").string(), "/dev/null", 64);
+        Wexo2d service((dir / "teams.sqlite").string(), "/dev/null",
+                       {.args = {"--max-per-address", "64"}});
         {
             auto client = service.client();
             for (int k = 0; k < kTeams + 2 * kClients; ++k)
