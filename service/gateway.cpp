@@ -96,6 +96,13 @@ std::string formatMillis(std::chrono::steady_clock::duration d) {
 
 }  // namespace
 
+bool mayWrite(std::span<const std::uint8_t> request) {
+    std::string_view bytes(reinterpret_cast<const char*>(request.data()), request.size());
+    // "write" covers writewin, writewinfc and writeloss.
+    return bytes.find("write") != std::string_view::npos ||
+           bytes.find("creatphp") != std::string_view::npos;
+}
+
 Reply handle(Storage& storage, std::span<const std::uint8_t> request, const CallLog& log,
              const Caller& caller) {
     try {

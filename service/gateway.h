@@ -24,6 +24,10 @@ struct Reply {
 // One line per call for the log: method, outcome and how long it took.
 using CallLog = std::function<void(std::string_view line)>;
 
+// False only when no call of the packet can write: no writing method's name appears anywhere
+// in its bytes (a target is plain text in a packet). Such a packet never waits for a lock.
+bool mayWrite(std::span<const std::uint8_t> request);
+
 // Who sent the packet: each call passes `limits` (when there are any) under this address.
 struct Caller {
     std::string address;

@@ -2,12 +2,12 @@
 #include "service/http_server.h"
 
 #include <boost/asio/dispatch.hpp>
+#include <boost/asio/executor_work_guard.hpp>
 #include <boost/asio/io_context.hpp>
 #include <boost/asio/ip/tcp.hpp>
 #include <boost/asio/post.hpp>
 #include <boost/asio/signal_set.hpp>
 #include <boost/asio/steady_timer.hpp>
-#include <boost/asio/strand.hpp>
 #include <boost/beast/core.hpp>
 #include <boost/beast/http.hpp>
 
@@ -155,6 +155,7 @@ class WorkerPool {
 struct Shared {
     const ServerSettings& settings;
     const RequestHandler& handler;
+    const MayWait& mayWait;
     const LogLine& log;
     Connections& connections;
     WorkerPool& workers;
@@ -238,6 +239,11 @@ class Session : public std::enable_shared_from_this<Session> {
         if (std::find(std::begin(kPaths), std::end(kPaths), target) == std::end(kPaths))
             return answer(404, {});
         if (req.method() != http::verb::post) return answer(405, {});
+        const auto* data = reinterpret_cast<const std::uint8_t*>(req.body().data());
+        if (!m_shared.mayWait({data, req.body().size()})) {
+            Reply reply = m_shared.handler({data, req.body().size()}, m_client);
+            return answer(reply.status, std::move(reply.body));
+        }
         // Nothing is pending while the workers have it; the answer gets its own deadline.
         m_stream.expires_never();
         m_shared.workers.post([self = shared_from_this(), body = std::move(req.body())] {
@@ -316,21 +322,33 @@ class Session : public std::enable_shared_from_this<Session> {
 }  // namespace
 
 struct HttpServer::Impl {
-    Impl(ServerSettings s, RequestHandler h, LogLine l)
+    Impl(ServerSettings s, RequestHandler h, MayWait w, LogLine l)
         : settings(std::move(s)),
           handler(std::move(h)),
+          mayWait(std::move(w)),
           log(std::move(l)),
           connections(settings.maxConnections, settings.maxPerAddress),
           workers(settings.workers),
-          shared{settings, handler, log, connections, workers},
-          io(settings.ioThreads),
-          acceptor(io),
-          signals(io, SIGINT, SIGTERM),
-          retry(io),
-          report(io) {}
+          shared{settings, handler, mayWait, log, connections, workers},
+          contexts(makeContexts(settings.ioThreads)),
+          acceptor(main()),
+          signals(main(), SIGINT, SIGTERM),
+          retry(main()),
+          report(main()) {}
+
+    // One context per I/O thread: a connection stays on one thread, with no strand and no
+    // lock between threads on its way.
+    static std::vector<std::unique_ptr<net::io_context>> makeContexts(int n) {
+        std::vector<std::unique_ptr<net::io_context>> out;
+        for (int i = 0; i < std::max(1, n); ++i)
+            out.push_back(std::make_unique<net::io_context>(1));
+        return out;
+    }
+    net::io_context& main() { return *contexts.front(); }
 
     void accept() {
-        acceptor.async_accept(net::make_strand(io), [this](ErrorCode ec, tcp::socket socket) {
+        net::io_context& next = *contexts[accepted++ % contexts.size()];
+        acceptor.async_accept(next, [this](ErrorCode ec, tcp::socket socket) {
             if (ec == net::error::operation_aborted) return;
             if (ec) {
                 // Out of descriptors or the like: try again shortly rather than spin.
@@ -370,26 +388,34 @@ struct HttpServer::Impl {
 
     ServerSettings settings;
     RequestHandler handler;
+    MayWait mayWait;
     LogLine log;
-    // What the sessions use outlives the I/O context, whose end destroys the last of them.
+    // What the sessions use outlives the I/O contexts, whose end destroys the last of them.
     Connections connections;
     WorkerPool workers;
     Shared shared;
-    net::io_context io;
+    std::vector<std::unique_ptr<net::io_context>> contexts;
+    std::size_t accepted = 0;
     tcp::acceptor acceptor;
     net::signal_set signals;
     net::steady_timer retry;
     net::steady_timer report;
 };
 
-HttpServer::HttpServer(ServerSettings settings, RequestHandler handler, LogLine log)
-    : m(std::make_unique<Impl>(std::move(settings), std::move(handler), std::move(log))) {}
+int defaultIoThreads() {
+    return static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, 8u));
+}
+
+HttpServer::HttpServer(ServerSettings settings, RequestHandler handler, MayWait mayWait,
+                       LogLine log)
+    : m(std::make_unique<Impl>(std::move(settings), std::move(handler), std::move(mayWait),
+                               std::move(log))) {}
 
 HttpServer::~HttpServer() = default;
 
 int HttpServer::listen(std::string& error) {
     ErrorCode ec;
-    tcp::resolver resolver(m->io);
+    tcp::resolver resolver(m->main());
     auto found = resolver.resolve(m->settings.host, std::to_string(m->settings.port),
                                   tcp::resolver::passive | tcp::resolver::numeric_service, ec);
     if (ec || found.empty()) {
@@ -413,13 +439,16 @@ void HttpServer::run() {
         if (ec) return;
         ErrorCode ignored;
         m->acceptor.close(ignored);
-        m->io.stop();
+        for (auto& c : m->contexts) c->stop();
     });
     m->accept();
     m->reportRefusals();
+    std::vector<net::executor_work_guard<net::io_context::executor_type>> busy;
+    for (auto& c : m->contexts) busy.push_back(net::make_work_guard(*c));
     std::vector<std::thread> threads;
-    for (int i = 1; i < m->settings.ioThreads; ++i) threads.emplace_back([this] { m->io.run(); });
-    m->io.run();
+    for (std::size_t i = 1; i < m->contexts.size(); ++i)
+        threads.emplace_back([this, i] { m->contexts[i]->run(); });
+    m->main().run();
     for (auto& t : threads) t.join();
     m->workers.stop();
     m->logRefusals();

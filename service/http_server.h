@@ -14,11 +14,14 @@
 
 namespace wexo::service {
 
+// The cores of this machine, at most 8: the reading calls are answered on the I/O threads.
+int defaultIoThreads();
+
 struct ServerSettings {
     std::string host = "127.0.0.1";
     int port = 8930;  // 0: a free one
-    int ioThreads = 2;
-    int workers = 8;
+    int ioThreads = defaultIoThreads();
+    int workers = 8;  // for the calls that write
     int maxConnections = 1000;
     int maxPerAddress = 16;
     // The whole request, headers and body, from the moment the server waits for it.
@@ -37,11 +40,14 @@ struct Client {
 
 // Answers one request body; runs on a worker thread, several at once.
 using RequestHandler = std::function<Reply(std::span<const std::uint8_t> body, const Client&)>;
+// Whether a request may wait (for a lock, a disk): those go to the workers; the others are
+// answered on the I/O thread at once, which spares them two hand-overs between threads.
+using MayWait = std::function<bool(std::span<const std::uint8_t> body)>;
 using LogLine = std::function<void(std::string_view line)>;
 
 class HttpServer {
   public:
-    HttpServer(ServerSettings settings, RequestHandler handler, LogLine log);
+    HttpServer(ServerSettings settings, RequestHandler handler, MayWait mayWait, LogLine log);
     ~HttpServer();
     HttpServer(const HttpServer&) = delete;
     HttpServer& operator=(const HttpServer&) = delete;

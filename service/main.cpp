@@ -1,12 +1,12 @@
 // wexo2d: the "wexo2" remoting service of the online mode, over HTTP on loopback by default.
 #include <signal.h>
 #include <sys/resource.h>
+#include <unistd.h>
 
 #include <charconv>
 #include <cstdio>
 #include <ctime>
 #include <memory>
-#include <mutex>
 #include <string>
 #include <string_view>
 
@@ -42,8 +42,10 @@ struct NumberOption {
 
 constexpr NumberOption kNumbers[] = {
     {"--port", nullptr, &ServerSettings::port, 0, 65535, "TCP port; 0 picks a free one"},
-    {"--threads", nullptr, &ServerSettings::workers, 1, 64, "threads for the database calls"},
-    {"--io-threads", nullptr, &ServerSettings::ioThreads, 1, 16, "threads serving the connections"},
+    {"--threads", nullptr, &ServerSettings::workers, 1, 64,
+     "threads for the calls that write (creatphp, uploads)"},
+    {"--io-threads", nullptr, &ServerSettings::ioThreads, 1, 16,
+     "threads serving the connections and the reading calls"},
     {"--max-connections", nullptr, &ServerSettings::maxConnections, 1, 100000,
      "open connections in all"},
     {"--max-per-address", nullptr, &ServerSettings::maxPerAddress, 1, 100000,
@@ -135,16 +137,26 @@ int parse(int argc, char** argv, Options& opt) {
     return 0;
 }
 
-std::mutex g_logMutex;
-
+// One write per line, so lines from many threads never mix and no lock is held; the time
+// stamp is formatted once a second per thread.
 void logLine(std::string_view line) {
+    thread_local std::time_t shown = -1;
+    thread_local char stamp[32];
     std::time_t now = std::time(nullptr);
-    std::tm tm{};
-    gmtime_r(&now, &tm);
-    char stamp[32];
-    std::strftime(stamp, sizeof stamp, "%Y-%m-%dT%H:%M:%SZ", &tm);
-    std::lock_guard lock(g_logMutex);
-    std::fprintf(stderr, "%s %.*s\n", stamp, static_cast<int>(line.size()), line.data());
+    if (now != shown) {
+        std::tm tm{};
+        gmtime_r(&now, &tm);
+        std::strftime(stamp, sizeof stamp, "%Y-%m-%dT%H:%M:%SZ ", &tm);
+        shown = now;
+    }
+    std::string out;
+    out.reserve(line.size() + 32);
+    out.append(stamp).append(line).push_back('\n');
+    for (std::size_t done = 0; done < out.size();) {
+        ssize_t n = ::write(STDERR_FILENO, out.data() + done, out.size() - done);
+        if (n <= 0) return;
+        done += static_cast<std::size_t>(n);
+    }
 }
 
 // Every connection is a descriptor: take what the system allows, and keep the cap inside it.
@@ -189,7 +201,7 @@ int main(int argc, char** argv) {
             [&client](std::string_view line) { logLine(client.address + " " + std::string(line)); },
             {client.key, limiter.get()});
     };
-    wexo::service::HttpServer server(opt.server, handler, logLine);
+    wexo::service::HttpServer server(opt.server, handler, wexo::service::mayWrite, logLine);
     std::string error;
     int port = server.listen(error);
     if (port == 0) {

@@ -92,6 +92,7 @@ class Wexo2d {
     Wexo2d& operator=(const Wexo2d&) = delete;
 
     int port() const { return m_port; }
+    pid_t pid() const { return m_pid; }
 
     bool alive() {
         if (m_pid <= 0) return false;
