@@ -116,16 +116,19 @@ class CapTest : public ServiceTest {
 };
 
 TEST_F(CapTest, ConnectionsOverACapAreClosedAtOnce) {
-    registerTeam(A);
+    // One kept-alive connection from 127.0.0.1 throughout: open connections are counted
+    // exactly, with none of the harness's short ones still closing.
+    auto client = service->client();
+    ASSERT_TRUE(Wexo2d::call(*client, "creatphp", args({A, 1, 2, 3, 4, 5})).result);
     std::vector<int> held;
     for (int i = 0; i < 4; ++i) held.push_back(connectFrom(service->port(), "127.0.0.2"));
     // The fifth from that address is closed at once; other addresses still get in.
     int fifth = connectFrom(service->port(), "127.0.0.2");
     EXPECT_TRUE(closedWithin(fifth, std::chrono::seconds(5)));
     close(fifth);
-    EXPECT_TRUE(call("read", args({A})).result);
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));  // that call's connection gone
-    for (int i = 0; i < 2; ++i) held.push_back(connectFrom(service->port(), "127.0.0.3"));
+    EXPECT_TRUE(Wexo2d::call(*client, "read", args({A})).result);
+    held.push_back(connectFrom(service->port(), "127.0.0.3"));
+    EXPECT_FALSE(closedWithin(held.back(), std::chrono::milliseconds(300))) << "let in";
     // Six open in all: the seventh is closed, whatever its address.
     int seventh = connectFrom(service->port(), "127.0.0.4");
     EXPECT_TRUE(closedWithin(seventh, std::chrono::seconds(5)));
