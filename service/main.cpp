@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <charconv>
+#include <chrono>
 #include <cstdio>
 #include <ctime>
 #include <memory>
@@ -20,15 +21,23 @@ namespace {
 using wexo::service::LimitSettings;
 using wexo::service::ServerSettings;
 
+int seconds(std::chrono::milliseconds d) {
+    return static_cast<int>(std::chrono::duration_cast<std::chrono::seconds>(d).count());
+}
+
+// The defaults are those of the settings themselves.
 struct Options {
     ServerSettings server;
     std::string db = "wexo2d.sqlite";
-    int requestSeconds = 10;
-    int idleSeconds = 5;
+    int requestSeconds = seconds(server.requestTimeout);
+    int idleSeconds = seconds(server.idleTimeout);
     bool limits = true;
     LimitSettings limit;
-    int resultEvery = 20, resultBurst = 3, registerEvery = 60, registerBurst = 3;
-    int teamResultEvery = 20;
+    int resultEvery = static_cast<int>(limit.resultsPerAddress.everySeconds);
+    int resultBurst = limit.resultsPerAddress.burst;
+    int registerEvery = static_cast<int>(limit.registrationsPerAddress.everySeconds);
+    int registerBurst = limit.registrationsPerAddress.burst;
+    int teamResultEvery = static_cast<int>(limit.resultsPerTeam.everySeconds);
 };
 
 // A whole-number option: its name, where it goes, its range and what it means.

@@ -100,24 +100,25 @@ TEST_F(BadRequestTest, BrokenPacketsAreFaultsAndChangeNothing) {
     struct Case {
         const char* what;
         std::string body;
+        int status;  // 400: no remoting request at all; 200: a request whose call fails
     };
     const Case cases[] = {
-        {"empty body", ""},
-        {"garbage", "GET / HTTP/1.1 garbage \x01\x02\xff"},
-        {"one byte", "\x03"},
-        {"no call", Wexo2d::bytes(amf0::encodePacket(none, true))},
-        {"another service", Wexo2d::bytes(amf0::encodePacket(other, true))},
-        {"bad response URI", Wexo2d::bytes(amf0::encodePacket(badUri, true))},
-        {"too many calls", Wexo2d::bytes(amf0::encodePacket(many, true))},
-        {"deep nesting", Wexo2d::bytes(callPacket("wexo2.read", args({deep})))},
-        {"trailing bytes", good + "x"},
-        {"huge declared length", huge},
+        {"empty body", "", 400},
+        {"garbage", "GET / HTTP/1.1 garbage \x01\x02\xff", 400},
+        {"one byte", "\x03", 400},
+        {"no call", Wexo2d::bytes(amf0::encodePacket(none, true)), 400},
+        {"another service", Wexo2d::bytes(amf0::encodePacket(other, true)), 200},
+        {"bad response URI", Wexo2d::bytes(amf0::encodePacket(badUri, true)), 400},
+        {"too many calls", Wexo2d::bytes(amf0::encodePacket(many, true)), 400},
+        {"deep nesting", Wexo2d::bytes(callPacket("wexo2.read", args({deep}))), 400},
+        {"trailing bytes", good + "x", 400},
+        {"huge declared length", huge, 400},
     };
     Value before = snapshot();
     for (const auto& c : cases) {
         Answer a = service->post(c.body);
         EXPECT_TRUE(a.fault) << c.what;
-        EXPECT_NE(a.status, 0) << c.what << ": no answer";
+        EXPECT_EQ(a.status, c.status) << c.what;
     }
     // Every cut of a good upload.
     for (std::size_t n = 0; n < good.size(); ++n)

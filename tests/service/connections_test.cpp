@@ -1,5 +1,7 @@
-// Slow, idle and too many connections: none of them keeps the service from answering others.
+// Connections: slow, idle and too many of them never keep the service from answering others,
+// and the ways an HTTP client may frame a request are all understood.
 #include <atomic>
+#include <cstdio>
 #include <fstream>
 #include <iterator>
 #include <thread>
@@ -49,6 +51,78 @@ std::string rawRequest(const std::string& body) {
     return "POST /amfphp/gateway.php HTTP/1.1\r\nHost: x\r\nContent-Type: application/x-amf\r\n"
            "Content-Length: " +
            std::to_string(body.size()) + "\r\n\r\n" + body;
+}
+
+// Sends `request` on a new connection and returns everything the service sends back until it
+// closes or goes quiet for half a second.
+std::string exchange(int port, const std::string& request) {
+    int fd = connectFrom(port);
+    send(fd, request.data(), request.size(), MSG_NOSIGNAL);
+    std::string reply;
+    char buf[4096];
+    pollfd p{fd, POLLIN, 0};
+    while (poll(&p, 1, 500) == 1) {
+        ssize_t n = recv(fd, buf, sizeof buf, 0);
+        if (n <= 0) break;
+        reply.append(buf, static_cast<std::size_t>(n));
+    }
+    close(fd);
+    return reply;
+}
+
+TEST_F(ServiceTest, RequestFramingsOfHttpClients) {
+    registerTeam(A);
+    const std::string body = Wexo2d::bytes(callPacket("wexo2.read", args({A})));
+    const std::string head = "POST /amfphp/gateway.php HTTP/1.1\r\nHost: x\r\n";
+    auto hex = [](std::size_t n) {
+        char b[16];
+        std::snprintf(b, sizeof b, "%zx", n);
+        return std::string(b);
+    };
+    struct Case {
+        const char* what;
+        std::string request;
+        std::string starts;  // the reply's first bytes
+    };
+    const Case cases[] = {
+        {"a length", head + "Content-Length: " + std::to_string(body.size()) + "\r\n\r\n" + body,
+         "HTTP/1.1 200"},
+        {"chunks",
+         head + "Transfer-Encoding: chunked\r\n\r\n" + hex(4) + "\r\n" + body.substr(0, 4) +
+             "\r\n" + hex(body.size() - 4) + "\r\n" + body.substr(4) + "\r\n0\r\n\r\n",
+         "HTTP/1.1 200"},
+        {"waiting for 100 Continue",
+         head + "Expect: 100-continue\r\nContent-Length: " + std::to_string(body.size()) +
+             "\r\n\r\n",
+         "HTTP/1.1 100 Continue"},
+        {"HTTP/1.0",
+         "POST /amfphp/gateway.php HTTP/1.0\r\nContent-Length: " + std::to_string(body.size()) +
+             "\r\n\r\n" + body,
+         "HTTP/1.1 200"},  // a server answers in the highest version it speaks
+        {"no HTTP at all", "\x16\x03\x01 hello\r\n\r\n", "HTTP/1.1 400"},
+        {"headers over 8 KiB", head + "X-Big: " + std::string(9000, 'a') + "\r\n\r\n",
+         "HTTP/1.1 431"},
+    };
+    for (const auto& c : cases) {
+        std::string reply = exchange(service->port(), c.request);
+        EXPECT_EQ(reply.substr(0, c.starts.size()), c.starts) << c.what << ": " << reply;
+    }
+    // The body after the 100 Continue is answered on the same connection.
+    int fd = connectFrom(service->port());
+    std::string expect = head +
+                         "Expect: 100-continue\r\nContent-Length: " + std::to_string(body.size()) +
+                         "\r\n\r\n";
+    send(fd, expect.data(), expect.size(), MSG_NOSIGNAL);
+    char buf[4096];
+    pollfd p{fd, POLLIN, 0};
+    ASSERT_EQ(poll(&p, 1, 5000), 1);
+    ASSERT_GT(recv(fd, buf, sizeof buf, 0), 0);
+    send(fd, body.data(), body.size(), MSG_NOSIGNAL);
+    ASSERT_EQ(poll(&p, 1, 5000), 1);
+    ssize_t n = recv(fd, buf, sizeof buf, 0);
+    ASSERT_GT(n, 12);
+    EXPECT_EQ(std::string(buf, 12), "HTTP/1.1 200");
+    close(fd);
 }
 
 // Short deadlines, so that the tests of them wait seconds, not tens of seconds.
