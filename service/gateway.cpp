@@ -1,6 +1,7 @@
 // Reply packets in the shape an AMF remoting gateway writes them.
 #include "service/gateway.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <exception>
@@ -95,7 +96,15 @@ std::string formatMillis(std::chrono::steady_clock::duration d) {
 
 }  // namespace
 
-Reply handle(Storage& storage, std::span<const std::uint8_t> request, const CallLog& log) {
+bool mayWrite(std::span<const std::uint8_t> request) {
+    std::string_view bytes(reinterpret_cast<const char*>(request.data()), request.size());
+    // "write" covers writewin, writewinfc and writeloss.
+    return bytes.find("write") != std::string_view::npos ||
+           bytes.find("creatphp") != std::string_view::npos;
+}
+
+Reply handle(Storage& storage, std::span<const std::uint8_t> request, const CallLog& log,
+             const Caller& caller) {
     try {
         if (request.size() > kMaxRequestBytes) return badRequest("body too large", log);
         std::string error;
@@ -115,18 +124,27 @@ Reply handle(Storage& storage, std::span<const std::uint8_t> request, const Call
             std::string_view target = m.target;
             // A call with no arguments may come with an empty array or with no body at all.
             Value args = m.body.isNull() || m.body.isUndefined() ? Value::list() : m.body;
+            std::string_view method = target.substr(std::min(kService.size(), target.size()));
             if (target.substr(0, kService.size()) != kService)
                 o = {false, {}, "UnknownService", "no such service", ""};
+            else if (std::string why =
+                         caller.limits ? caller.limits->admit(caller.address, method, args) : "";
+                     !why.empty())
+                o = {false,
+                     {},
+                     "TooFast",
+                     "too many calls of this kind; try again later",
+                     "too many " + why};
             else
-                o = call(storage, target.substr(kService.size()), args);
+                o = call(storage, method, args);
             if (o.ok)
                 answers.push_back({m.response + "/onResult", o.value, amf3});
             else
                 answers.push_back(
                     {m.response + "/onStatus", faultRecord(o.faultCode, o.faultText), false});
             if (log) {
-                std::string method = printable(target, 40);
-                std::string line = method + " " + (o.ok ? "ok" : "fault " + o.faultCode);
+                std::string line =
+                    printable(target, 40) + " " + (o.ok ? "ok" : "fault " + o.faultCode);
                 if (!o.note.empty()) line += " (" + printable(o.note, 120) + ")";
                 log(line + " " + formatMillis(std::chrono::steady_clock::now() - start));
             }

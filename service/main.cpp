@@ -1,40 +1,101 @@
 // wexo2d: the "wexo2" remoting service of the online mode, over HTTP on loopback by default.
-#include <httplib.h>
-#include <pthread.h>
 #include <signal.h>
-#include <sys/socket.h>
+#include <sys/resource.h>
+#include <unistd.h>
 
 #include <charconv>
-#include <condition_variable>
+#include <chrono>
 #include <cstdio>
 #include <ctime>
-#include <deque>
-#include <functional>
-#include <mutex>
+#include <memory>
 #include <string>
 #include <string_view>
-#include <thread>
-#include <vector>
 
 #include "service/gateway.h"
+#include "service/http_server.h"
+#include "service/limits.h"
 #include "service/sqlite_storage.h"
 
 namespace {
 
-constexpr const char* kUsage =
-    "usage: wexo2d [--port P] [--host H] [--db FILE] [--threads N]\n"
-    "  --port P     TCP port to listen on (default 8930; 0 picks a free one)\n"
-    "  --host H     address to bind (default 127.0.0.1, loopback only)\n"
-    "  --db FILE    SQLite file of the teams (default wexo2d.sqlite)\n"
-    "  --threads N  worker threads, one per open connection (default 64, at most 256)\n"
-    "Answers POST on //amfphp/gateway.php and /amfphp/gateway.php.\n";
+using wexo::service::LimitSettings;
+using wexo::service::ServerSettings;
 
+int seconds(std::chrono::milliseconds d) {
+    return static_cast<int>(std::chrono::duration_cast<std::chrono::seconds>(d).count());
+}
+
+// The defaults are those of the settings themselves.
 struct Options {
-    std::string host = "127.0.0.1";
-    int port = 8930;
+    ServerSettings server;
     std::string db = "wexo2d.sqlite";
-    int threads = 64;
+    int requestSeconds = seconds(server.requestTimeout);
+    int idleSeconds = seconds(server.idleTimeout);
+    bool limits = true;
+    LimitSettings limit;
+    int resultEvery = static_cast<int>(limit.resultsPerAddress.everySeconds);
+    int resultBurst = limit.resultsPerAddress.burst;
+    int registerEvery = static_cast<int>(limit.registrationsPerAddress.everySeconds);
+    int registerBurst = limit.registrationsPerAddress.burst;
+    int teamResultEvery = static_cast<int>(limit.resultsPerTeam.everySeconds);
 };
+
+// A whole-number option: its name, where it goes, its range and what it means.
+struct NumberOption {
+    const char* name;
+    int Options::*field;
+    int ServerSettings::*serverField;
+    int lo, hi;
+    const char* help;
+};
+
+constexpr NumberOption kNumbers[] = {
+    {"--port", nullptr, &ServerSettings::port, 0, 65535, "TCP port; 0 picks a free one"},
+    {"--threads", nullptr, &ServerSettings::workers, 1, 64,
+     "threads for the calls that write (creatphp, uploads)"},
+    {"--io-threads", nullptr, &ServerSettings::ioThreads, 1, 16,
+     "threads serving the connections and the reading calls"},
+    {"--max-connections", nullptr, &ServerSettings::maxConnections, 1, 100000,
+     "open connections in all"},
+    {"--max-per-address", nullptr, &ServerSettings::maxPerAddress, 1, 100000,
+     "open connections from one address (IPv6: one /64)"},
+    {"--request-timeout", &Options::requestSeconds, nullptr, 1, 300,
+     "seconds for a whole request, headers and body"},
+    {"--idle-timeout", &Options::idleSeconds, nullptr, 1, 300,
+     "seconds a kept-alive connection may stay idle"},
+    {"--result-every", &Options::resultEvery, nullptr, 1, 86400,
+     "seconds per result (writewin/fc, writeloss), per address"},
+    {"--result-burst", &Options::resultBurst, nullptr, 1, 1000,
+     "results an address may send at once"},
+    {"--register-every", &Options::registerEvery, nullptr, 1, 86400,
+     "seconds per registration (creatphp), per address"},
+    {"--register-burst", &Options::registerBurst, nullptr, 1, 1000,
+     "registrations an address may send at once"},
+    {"--team-result-every", &Options::teamResultEvery, nullptr, 1, 86400,
+     "seconds per result reported by one team ID"},
+};
+
+int& fieldOf(Options& o, const NumberOption& n) {
+    return n.field ? o.*(n.field) : o.server.*(n.serverField);
+}
+
+void printUsage(std::FILE* to) {
+    Options defaults;
+    std::fputs(
+        "usage: wexo2d [options]\n"
+        "Answers remoting POSTs on //amfphp/gateway.php and /amfphp/gateway.php.\n"
+        "  --host H                address to bind (default 127.0.0.1, loopback only)\n"
+        "  --db FILE               SQLite file of the teams (default wexo2d.sqlite)\n",
+        to);
+    for (const auto& n : kNumbers) {
+        std::string head = std::string(n.name) + " N";
+        std::fprintf(to, "  %-22s  %s (default %d)\n", head.c_str(), n.help, fieldOf(defaults, n));
+    }
+    std::fputs(
+        "  --no-limits             no limits on results and registrations (tests, soaks)\n"
+        "  --help                  this text\n",
+        to);
+}
 
 bool parseInt(std::string_view s, int lo, int hi, int& out) {
     int v = 0;
@@ -44,96 +105,93 @@ bool parseInt(std::string_view s, int lo, int hi, int& out) {
     return true;
 }
 
-// A fixed set of workers with a bounded queue: when every worker is busy and the queue is
-// full, the accepting thread waits, and further connections wait in the kernel's backlog.
-class BoundedPool final : public httplib::TaskQueue {
-  public:
-    BoundedPool(std::size_t threads, std::size_t queue) : m_capacity(queue) {
-        for (std::size_t i = 0; i < threads; ++i) m_threads.emplace_back([this] { work(); });
-    }
-    void enqueue(std::function<void()> fn) override {
-        std::unique_lock lock(m_mutex);
-        m_room.wait(lock, [this] { return m_jobs.size() < m_capacity || m_shutdown; });
-        m_jobs.push_back(std::move(fn));
-        m_ready.notify_one();
-    }
-    void shutdown() override {
-        {
-            std::lock_guard lock(m_mutex);
-            m_shutdown = true;
+// 0: go on; otherwise the exit status.
+int parse(int argc, char** argv, Options& opt) {
+    for (int i = 1; i < argc; ++i) {
+        std::string_view a = argv[i];
+        bool hasValue = i + 1 < argc;
+        if (a == "--help" || a == "-h") {
+            printUsage(stdout);
+            return -1;
         }
-        m_ready.notify_all();
-        m_room.notify_all();
-        for (auto& t : m_threads) t.join();
-    }
-
-  private:
-    void work() {
-        for (;;) {
-            std::function<void()> fn;
-            {
-                std::unique_lock lock(m_mutex);
-                m_ready.wait(lock, [this] { return !m_jobs.empty() || m_shutdown; });
-                if (m_jobs.empty()) return;
-                fn = std::move(m_jobs.front());
-                m_jobs.pop_front();
-            }
-            m_room.notify_one();
-            fn();
+        if (a == "--no-limits") {
+            opt.limits = false;
+            continue;
         }
+        if (a == "--host" && hasValue) {
+            opt.server.host = argv[++i];
+            continue;
+        }
+        if (a == "--db" && hasValue) {
+            opt.db = argv[++i];
+            continue;
+        }
+        const NumberOption* number = nullptr;
+        for (const auto& n : kNumbers)
+            if (a == n.name) number = &n;
+        if (number && hasValue &&
+            parseInt(argv[i + 1], number->lo, number->hi, fieldOf(opt, *number))) {
+            ++i;
+            continue;
+        }
+        std::fprintf(stderr, "wexo2d: bad argument '%s'\n", argv[i]);
+        printUsage(stderr);
+        return 2;
     }
+    opt.server.requestTimeout = std::chrono::seconds(opt.requestSeconds);
+    opt.server.idleTimeout = std::chrono::seconds(opt.idleSeconds);
+    opt.limit.resultsPerAddress = {static_cast<double>(opt.resultEvery), opt.resultBurst};
+    opt.limit.registrationsPerAddress = {static_cast<double>(opt.registerEvery), opt.registerBurst};
+    opt.limit.resultsPerTeam = {static_cast<double>(opt.teamResultEvery), 1};
+    return 0;
+}
 
-    std::size_t m_capacity;
-    std::vector<std::thread> m_threads;
-    std::deque<std::function<void()>> m_jobs;
-    std::mutex m_mutex;
-    std::condition_variable m_ready, m_room;
-    bool m_shutdown = false;
-};
-
-std::mutex g_logMutex;
-
+// One write per line, so lines from many threads never mix and no lock is held; the time
+// stamp is formatted once a second per thread.
 void logLine(std::string_view line) {
+    thread_local std::time_t shown = -1;
+    thread_local char stamp[32];
     std::time_t now = std::time(nullptr);
-    std::tm tm{};
-    gmtime_r(&now, &tm);
-    char stamp[32];
-    std::strftime(stamp, sizeof stamp, "%Y-%m-%dT%H:%M:%SZ", &tm);
-    std::lock_guard lock(g_logMutex);
-    std::fprintf(stderr, "%s %.*s\n", stamp, static_cast<int>(line.size()), line.data());
+    if (now != shown) {
+        std::tm tm{};
+        gmtime_r(&now, &tm);
+        std::strftime(stamp, sizeof stamp, "%Y-%m-%dT%H:%M:%SZ ", &tm);
+        shown = now;
+    }
+    std::string out;
+    out.reserve(line.size() + 32);
+    out.append(stamp).append(line).push_back('\n');
+    for (std::size_t done = 0; done < out.size();) {
+        ssize_t n = ::write(STDERR_FILENO, out.data() + done, out.size() - done);
+        if (n <= 0) return;
+        done += static_cast<std::size_t>(n);
+    }
+}
+
+// Every connection is a descriptor: take what the system allows, and keep the cap inside it.
+void fitDescriptors(ServerSettings& server) {
+    rlimit r{};
+    if (getrlimit(RLIMIT_NOFILE, &r) != 0) return;
+    r.rlim_cur = r.rlim_max;
+    setrlimit(RLIMIT_NOFILE, &r);
+    getrlimit(RLIMIT_NOFILE, &r);
+    constexpr rlim_t kSpare = 64;  // the database, the log, the listening socket
+    if (r.rlim_cur != RLIM_INFINITY &&
+        r.rlim_cur < static_cast<rlim_t>(server.maxConnections) + kSpare) {
+        int fit = r.rlim_cur > kSpare ? static_cast<int>(r.rlim_cur - kSpare) : 1;
+        logLine("- --max-connections " + std::to_string(server.maxConnections) +
+                " is more than the open-file limit allows; using " + std::to_string(fit));
+        server.maxConnections = fit;
+    }
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
     Options opt;
-    for (int i = 1; i < argc; ++i) {
-        std::string_view a = argv[i];
-        bool hasValue = i + 1 < argc;
-        if (a == "--help" || a == "-h") {
-            std::fputs(kUsage, stdout);
-            return 0;
-        } else if (a == "--port" && hasValue && parseInt(argv[i + 1], 0, 65535, opt.port)) {
-            ++i;
-        } else if (a == "--host" && hasValue) {
-            opt.host = argv[++i];
-        } else if (a == "--db" && hasValue) {
-            opt.db = argv[++i];
-        } else if (a == "--threads" && hasValue && parseInt(argv[i + 1], 1, 256, opt.threads)) {
-            ++i;
-        } else {
-            std::fprintf(stderr, "wexo2d: bad argument '%s'\n%s", argv[i], kUsage);
-            return 2;
-        }
-    }
-
-    // Signals are taken by one thread with sigwait, so stopping never runs in a handler.
-    sigset_t signals;
-    sigemptyset(&signals);
-    sigaddset(&signals, SIGINT);
-    sigaddset(&signals, SIGTERM);
-    pthread_sigmask(SIG_BLOCK, &signals, nullptr);
+    if (int status = parse(argc, argv, opt)) return status < 0 ? 0 : status;
     signal(SIGPIPE, SIG_IGN);
+    fitDescriptors(opt.server);
 
     std::unique_ptr<wexo::service::SqliteStorage> storage;
     try {
@@ -142,65 +200,29 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "wexo2d: %s\n", e.what());
         return 1;
     }
+    std::unique_ptr<wexo::service::Limiter> limiter;
+    if (opt.limits) limiter = std::make_unique<wexo::service::Limiter>(opt.limit);
 
-    httplib::Server server;
-    auto threads = static_cast<std::size_t>(opt.threads);
-    server.new_task_queue = [threads] { return new BoundedPool(threads, threads * 4); };
-    server.set_payload_max_length(wexo::service::kMaxRequestBytes);
-    server.set_read_timeout(5, 0);
-    server.set_write_timeout(5, 0);
-    // Each open connection holds a worker, so an idle one is let go after a second.
-    server.set_keep_alive_timeout(1);
-    server.set_keep_alive_max_count(100);
-    server.set_tcp_nodelay(true);
-    // SO_REUSEADDR only: the library's default SO_REUSEPORT would let a second wexo2d bind the
-    // same port and silently split the calls between two databases.
-    int listening = -1;
-    server.set_socket_options([&listening](int sock) {
-        int yes = 1;
-        setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
-        listening = sock;
-    });
-
-    auto gateway = [&storage](const httplib::Request& req, httplib::Response& res) {
-        const auto* bytes = reinterpret_cast<const std::uint8_t*>(req.body.data());
-        std::string from = req.remote_addr;
-        auto reply = wexo::service::handle(
-            *storage, {bytes, req.body.size()},
-            [&from](std::string_view line) { logLine(from + " " + std::string(line)); });
-        res.status = reply.status;
-        res.set_content(reinterpret_cast<const char*>(reply.body.data()), reply.body.size(),
-                        "application/x-amf");
+    auto handler = [&storage, &limiter](std::span<const std::uint8_t> body,
+                                        const wexo::service::Client& client) {
+        return wexo::service::handle(
+            *storage, body,
+            [&client](std::string_view line) { logLine(client.address + " " + std::string(line)); },
+            {client.key, limiter.get()});
     };
-    server.Post(R"(//amfphp/gateway\.php)", gateway);
-    server.Post(R"(/amfphp/gateway\.php)", gateway);
-
-    int port = opt.port;
+    wexo::service::HttpServer server(opt.server, handler, wexo::service::mayWrite, logLine);
+    std::string error;
+    int port = server.listen(error);
     if (port == 0) {
-        port = server.bind_to_any_port(opt.host.c_str());
-        if (port < 0) port = 0;
-    } else if (!server.bind_to_port(opt.host.c_str(), port)) {
-        port = 0;
-    }
-    if (port == 0) {
-        std::fprintf(stderr, "wexo2d: cannot listen on %s:%d\n", opt.host.c_str(), opt.port);
+        std::fprintf(stderr, "wexo2d: cannot listen on %s:%d: %s\n", opt.server.host.c_str(),
+                     opt.server.port, error.c_str());
         return 1;
     }
-    // The library listens with a backlog of 5; a burst of clients would wait for SYN retries.
-    if (listening >= 0) listen(listening, 256);
-    std::printf("wexo2d: listening on %s:%d, teams in %s\n", opt.host.c_str(), port,
+    std::printf("wexo2d: listening on %s:%d, teams in %s\n", opt.server.host.c_str(), port,
                 opt.db.c_str());
     std::fflush(stdout);
-
-    std::thread stopper([&server, &signals] {
-        int sig = 0;
-        sigwait(&signals, &sig);
-        server.stop();
-    });
-    bool ok = server.listen_after_bind();
-    // Wakes the stopper when the server ended on its own.
-    if (!ok) kill(getpid(), SIGTERM);
-    stopper.join();
+    logLine(opt.limits ? "- limits on" : "- limits off");
+    server.run();
     logLine("- stopped");
-    return ok ? 0 : 1;
+    return 0;
 }

@@ -91,13 +91,13 @@ std::optional<std::int64_t> countArg(const Value& v) {
     return static_cast<std::int64_t>(d);
 }
 
-// An absolute count from an upload: one more than the stored count, or the stored count again
-// (two wins in a row against one opponent send its loss count twice). A lower count is stale,
-// another match came first, and the stored count stays; a higher jump is refused.
-bool stepCount(std::int64_t& stored, std::int64_t sent) {
-    if (sent > stored + 1) return false;
-    if (sent > stored) stored = sent;
-    return true;
+// How far a sent absolute count is from the one an up-to-date device would send (the stored
+// count + 1), for the log: a lost upload, a second win over one opponent without a new read,
+// or another device's match in between all make it differ, and none of them is refused.
+std::string countDrift(const char* what, std::int64_t stored, std::int64_t sent) {
+    std::int64_t drift = sent - (stored + 1);
+    if (drift == 0) return "";
+    return std::string(what) + (drift > 0 ? " +" : " ") + std::to_string(drift);
 }
 
 Outcome getData(Storage& storage) {
@@ -161,8 +161,8 @@ Outcome upload(Storage& storage, const Value& args, Upload kind) {
     auto losses = countArg(args.at(3));
     if (!winner || !loser) return badArguments("an online ID is not valid");
     if (!wins || !losses) return badArguments("a count is not a whole number from 0");
-    // The lobby lists the user's own team too, and it can be played: one row then takes both
-    // counts (and, on a win, its own ID as the last winner).
+    // The lobby lists the user's own team too, and it can be played: its one row then takes a
+    // win and a loss (and, on a win, its own ID as the last winner).
     const bool self = *winner == *loser;
     int code = 0;
     if (kind != Upload::Loss) {
@@ -174,6 +174,7 @@ Outcome upload(Storage& storage, const Value& args, Upload kind) {
             return badArguments("the last argument is not the winner's ID");
     }
     Outcome refused;
+    std::string note;
     const std::vector<std::string> ids =
         self ? std::vector<std::string>{*winner} : std::vector<std::string>{*winner, *loser};
     bool done = storage.update(ids, [&](std::vector<std::optional<Team>>& teams) {
@@ -183,10 +184,13 @@ Outcome upload(Storage& storage, const Value& args, Upload kind) {
             refused = fault("UnknownTeam", "no team is registered under that online ID");
             return false;
         }
-        if (!stepCount(w->wins, *wins) || !stepCount(l->losses, *losses)) {
-            refused = fault("OutOfStep", "a count may grow by at most 1 in one upload");
-            return false;
-        }
+        // One accepted upload is one match, whatever the counts it carries.
+        std::string drift = countDrift("wins", w->wins, *wins);
+        std::string lossDrift = countDrift("losses", l->losses, *losses);
+        if (!lossDrift.empty()) drift += (drift.empty() ? "" : ", ") + lossDrift;
+        if (!drift.empty()) note = "counts off the stored ones: " + drift;
+        w->wins += 1;
+        l->losses += 1;
         if (kind != Upload::Loss) {
             l->lastWinner = *winner;
             l->code = code;
@@ -199,7 +203,7 @@ Outcome upload(Storage& storage, const Value& args, Upload kind) {
         return true;
     });
     if (!done) return refused;
-    return success(Value(true), "saved");
+    return success(Value(true), note.empty() ? "saved" : "saved; " + note);
 }
 
 }  // namespace

@@ -27,7 +27,8 @@ constexpr const char* kColumns =
 
 class SqliteStorage::Connection {
   public:
-    explicit Connection(const std::string& path) {
+    // `owner` hears of each commit's WAL size, to checkpoint in time.
+    explicit Connection(const std::string& path, SqliteStorage* owner = nullptr) : m_owner(owner) {
         int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
         if (sqlite3_open_v2(path.c_str(), &m_db, flags, nullptr) != SQLITE_OK) {
             std::string why = m_db ? sqlite3_errmsg(m_db) : "out of memory";
@@ -50,6 +51,8 @@ class SqliteStorage::Connection {
         exec("PRAGMA journal_mode=WAL");
         // WAL with NORMAL survives a crash of the service; a power cut may lose the last calls.
         exec("PRAGMA synchronous=NORMAL");
+        exec("PRAGMA wal_autocheckpoint=0");
+        if (m_owner) sqlite3_wal_hook(m_db, &onWal, m_owner);
         exec(kSchema);
         m_top = prepare(std::string("SELECT id, wins FROM teams ORDER BY wins DESC, id LIMIT ?1"));
         m_find = prepare(std::string("SELECT ") + kColumns + " FROM teams WHERE id = ?1");
@@ -60,10 +63,14 @@ class SqliteStorage::Connection {
         m_begin = prepare("BEGIN IMMEDIATE");
         m_commit = prepare("COMMIT");
         m_rollback = prepare("ROLLBACK");
+        m_savepoint = prepare("SAVEPOINT one_update");
+        m_release = prepare("RELEASE one_update");
+        m_rollbackTo = prepare("ROLLBACK TO one_update");
     }
 
     void release() {
-        for (auto* s : {&m_top, &m_find, &m_insert, &m_update, &m_begin, &m_commit, &m_rollback}) {
+        for (auto* s : {&m_top, &m_find, &m_insert, &m_update, &m_begin, &m_commit, &m_rollback,
+                        &m_savepoint, &m_release, &m_rollbackTo}) {
             sqlite3_finalize(*s);
             *s = nullptr;
         }
@@ -125,6 +132,14 @@ class SqliteStorage::Connection {
         step(m_update);
     }
 
+    // Copies what it can of the WAL into the database, waiting for no reader or writer.
+    // The WAL's frames after it (what it could not copy for readers or writers is left).
+    int checkpoint() {
+        int frames = 0, copied = 0;
+        sqlite3_wal_checkpoint_v2(m_db, nullptr, SQLITE_CHECKPOINT_PASSIVE, &frames, &copied);
+        return frames;
+    }
+
     void run(sqlite3_stmt* s) {
         Use use(*this, s);
         step(s);
@@ -132,6 +147,9 @@ class SqliteStorage::Connection {
     sqlite3_stmt* beginStmt() const { return m_begin; }
     sqlite3_stmt* commitStmt() const { return m_commit; }
     sqlite3_stmt* rollbackStmt() const { return m_rollback; }
+    sqlite3_stmt* savepointStmt() const { return m_savepoint; }
+    sqlite3_stmt* releaseStmt() const { return m_release; }
+    sqlite3_stmt* rollbackToStmt() const { return m_rollbackTo; }
 
   private:
     // Resets a statement after use, whatever happened.
@@ -163,6 +181,12 @@ class SqliteStorage::Connection {
         return p ? std::string(p, static_cast<std::size_t>(sqlite3_column_bytes(s, col))) : "";
     }
 
+    static int onWal(void* owner, sqlite3*, const char*, int pages) {
+        static_cast<SqliteStorage*>(owner)->walGrew(pages);
+        return SQLITE_OK;
+    }
+
+    SqliteStorage* m_owner;
     sqlite3* m_db = nullptr;
     sqlite3_stmt* m_top = nullptr;
     sqlite3_stmt* m_find = nullptr;
@@ -171,6 +195,9 @@ class SqliteStorage::Connection {
     sqlite3_stmt* m_begin = nullptr;
     sqlite3_stmt* m_commit = nullptr;
     sqlite3_stmt* m_rollback = nullptr;
+    sqlite3_stmt* m_savepoint = nullptr;
+    sqlite3_stmt* m_release = nullptr;
+    sqlite3_stmt* m_rollbackTo = nullptr;
 };
 
 struct SqliteStorage::Lease {
@@ -186,12 +213,61 @@ struct SqliteStorage::Lease {
     Connection* operator->() { return conn.get(); }
 };
 
+struct SqliteStorage::Pending {
+    const std::vector<std::string>& ids;
+    const Change& change;
+    bool done = false;
+    bool written = false;
+    std::exception_ptr error;
+};
+
 SqliteStorage::SqliteStorage(std::string path) : m_path(std::move(path)) {
     // The first connection creates the table, and shows at once whether the file is usable.
-    m_idle.push_back(std::make_unique<Connection>(m_path));
+    m_idle.push_back(std::make_unique<Connection>(m_path, this));
+    m_checkpointConnection = std::make_unique<Connection>(m_path);
+    m_checkpointer = std::thread([this] { checkpoints(); });
 }
 
-SqliteStorage::~SqliteStorage() = default;
+SqliteStorage::~SqliteStorage() {
+    {
+        std::lock_guard lock(m_checkpointMutex);
+        m_stopping = true;
+    }
+    m_checkpointDue.notify_one();
+    m_checkpointer.join();
+}
+
+// SQLite's own default: about 4 MB of WAL with pages of 4 KiB.
+constexpr int kCheckpointPages = 1000;
+// About 64 MB.
+constexpr int kWalRestartPages = 16000;
+
+void SqliteStorage::walGrew(int pages) {
+    if (pages < kCheckpointPages) return;
+    {
+        std::lock_guard lock(m_checkpointMutex);
+        m_checkpointWanted = true;
+    }
+    m_checkpointDue.notify_one();
+}
+
+void SqliteStorage::checkpoints() {
+    std::unique_lock lock(m_checkpointMutex);
+    for (;;) {
+        m_checkpointDue.wait(lock, [this] { return m_checkpointWanted || m_stopping; });
+        if (m_stopping) return;
+        m_checkpointWanted = false;
+        lock.unlock();
+        // Writers go on meanwhile, so under a steady stream of uploads the copy never quite
+        // catches up, and the WAL starts again from its beginning only after a checkpoint
+        // that did. When it has grown long, the last frames are copied with the writers held.
+        if (m_checkpointConnection->checkpoint() > kWalRestartPages) {
+            std::lock_guard write(m_writeMutex);
+            m_checkpointConnection->checkpoint();
+        }
+        lock.lock();
+    }
+}
 
 SqliteStorage::Lease SqliteStorage::lease() {
     {
@@ -202,7 +278,7 @@ SqliteStorage::Lease SqliteStorage::lease() {
             return Lease(*this, std::move(c));
         }
     }
-    return Lease(*this, std::make_unique<Connection>(m_path));
+    return Lease(*this, std::make_unique<Connection>(m_path, this));
 }
 
 std::vector<Standing> SqliteStorage::top(std::size_t limit) {
@@ -219,28 +295,79 @@ bool SqliteStorage::insert(const Team& team) {
 }
 
 bool SqliteStorage::update(const std::vector<std::string>& ids, const Change& change) {
-    std::lock_guard write(m_writeMutex);
-    auto c = lease();
-    c->run(c->beginStmt());
-    try {
-        std::vector<std::optional<Team>> teams;
-        for (const auto& id : ids) teams.push_back(c->find(id));
-        if (!change(teams)) {
-            c->run(c->rollbackStmt());
-            return false;
+    Pending mine{ids, change};
+    std::unique_lock lock(m_queueMutex);
+    m_queue.push_back(&mine);
+    while (!mine.done) {
+        if (m_batchRunning) {
+            m_batchDone.wait(lock);
+            continue;
         }
-        for (const auto& t : teams)
-            if (t) c->write(*t);
-        c->run(c->commitStmt());
-        return true;
-    } catch (...) {
+        m_batchRunning = true;
+        std::vector<Pending*> batch;
+        batch.swap(m_queue);
+        lock.unlock();
+        runBatch(batch);
+        lock.lock();
+        // Marked under the lock: each waiter reads its own outcome only once it is done.
+        for (Pending* p : batch) p->done = true;
+        m_batchRunning = false;
+        m_batchDone.notify_all();
+    }
+    if (mine.error) std::rethrow_exception(mine.error);
+    return mine.written;
+}
+
+void SqliteStorage::runBatch(const std::vector<Pending*>& batch) {
+    // A failure of the whole transaction is every update's failure.
+    auto failAll = [&](std::exception_ptr error) {
+        for (Pending* p : batch)
+            if (!p->error) p->error = error;
+    };
+    auto giveUp = [](Lease& c) {
         try {
             c->run(c->rollbackStmt());
         } catch (const StorageError&) {
             // The connection may be unusable; drop it rather than lend it again.
             c.conn.reset();
         }
-        throw;
+    };
+    std::lock_guard write(m_writeMutex);
+    auto c = lease();
+    try {
+        c->run(c->beginStmt());
+    } catch (...) {
+        return failAll(std::current_exception());
+    }
+    for (Pending* p : batch) {
+        try {
+            c->run(c->savepointStmt());
+            std::vector<std::optional<Team>> teams;
+            for (const auto& id : p->ids) teams.push_back(c->find(id));
+            if (p->change(teams)) {
+                for (const auto& t : teams)
+                    if (t) c->write(*t);
+                p->written = true;
+            }
+            c->run(c->releaseStmt());
+        } catch (...) {
+            // This update fails alone, unless the transaction cannot go on without it.
+            p->error = std::current_exception();
+            p->written = false;
+            try {
+                c->run(c->rollbackToStmt());
+                c->run(c->releaseStmt());
+            } catch (const StorageError&) {
+                giveUp(c);
+                return failAll(p->error);
+            }
+        }
+    }
+    try {
+        c->run(c->commitStmt());
+    } catch (...) {
+        giveUp(c);
+        failAll(std::current_exception());
     }
 }
 

@@ -1,9 +1,12 @@
 // The service's teams in one SQLite file (WAL), one row per online ID.
 #pragma once
 
+#include <condition_variable>
+#include <exception>
 #include <memory>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "service/storage.h"
@@ -27,6 +30,26 @@ class SqliteStorage final : public Storage {
     // Connections are lent to one thread at a time and kept for the next caller.
     struct Lease;
     Lease lease();
+
+    // Updates that wait are written together: the first waiter to find no batch running runs
+    // every queued one in a single transaction, each under its own savepoint.
+    struct Pending;
+    void runBatch(const std::vector<Pending*>& batch);
+    std::mutex m_queueMutex;
+    std::condition_variable m_batchDone;
+    std::vector<Pending*> m_queue;
+    bool m_batchRunning = false;
+
+    // Checkpoints run on a thread of their own: a writer that ran one would hold up every
+    // upload behind it for the time of a sync.
+    void walGrew(int pages);
+    void checkpoints();
+    std::unique_ptr<Connection> m_checkpointConnection;
+    std::mutex m_checkpointMutex;
+    std::condition_variable m_checkpointDue;
+    bool m_checkpointWanted = false;
+    bool m_stopping = false;
+    std::thread m_checkpointer;
 
     std::string m_path;
     std::mutex m_poolMutex;

@@ -7,7 +7,7 @@ packages=(
   libsqlite3-dev libcurl4-openssl-dev nlohmann-json3-dev
   libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libfontconfig-dev fontconfig fonts-wqy-microhei
   libicu-dev
-  libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev
+  libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev libboost-dev
   clang clang-format
   xvfb
 )

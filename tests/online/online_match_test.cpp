@@ -136,7 +136,7 @@ TEST_F(OnlineMatch, FiveMatchesFromOnePickCountOnTheDeviceAndOnTheService) {
     const std::string shownId = lobby()->dsid->text;
 
     // Every match from the same button plays the rival with the counts read at the pick
-    // (0 and 0): the service would refuse a count that jumped, and keeps the highest it saw.
+    // (0 and 0); the service counts each match all the same.
     const bool results[] = {true, true, false, true, false};
     int w = 0, l = 0;
     for (bool won : results) {
@@ -153,8 +153,8 @@ TEST_F(OnlineMatch, FiveMatchesFromOnePickCountOnTheDeviceAndOnTheService) {
         EXPECT_EQ(lobby()->pkButtons().size(), panels);
         EXPECT_EQ(lobby()->dsid->text, shownId);
     }
-    EXPECT_EQ(wins(kRival), 1);
-    EXPECT_EQ(losses(kRival), 1);
+    EXPECT_EQ(wins(kRival), 2);
+    EXPECT_EQ(losses(kRival), 3);
 
     d.restart();
     EXPECT_EQ(index::win, 3);

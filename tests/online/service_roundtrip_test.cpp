@@ -22,8 +22,10 @@ class RoundTrip : public NetTest {
   protected:
     void SetUp() override {
         NetTest::SetUp();
+        // Many clients of one process here, where each would be a device of its own.
         service = std::make_unique<Wexo2d>((dir.path() / "teams.sqlite").string(),
-                                           (dir.path() / "wexo2d.log").string());
+                                           (dir.path() / "wexo2d.log").string(),
+                                           Wexo2dOptions{.args = {"--max-per-address", "64"}});
         server = "127.0.0.1:" + std::to_string(service->port());
         svc = OnlineService(server);
     }
@@ -115,7 +117,7 @@ TEST_F(RoundTrip, TwoWinsInARowThenARevengeThenALoss) {
 
     // I pick NV from the list and win twice in a row without a new pick: both uploads send
     // NV's loss count as read at the pick + 1, both as revenges (NV is still the last winner
-    // the lobby read); the service clears my message at the first.
+    // the lobby read); the service counts both and clears my message at the first.
     auto picked = readTeam(nv, Via::CurrentConnection);
     ASSERT_TRUE(picked);
     EXPECT_EQ(picked->wins, 1);
@@ -124,7 +126,7 @@ TEST_F(RoundTrip, TwoWinsInARowThenARevengeThenALoss) {
     win({me, 1, nv, picked->losses, 1}, w->id);
     auto after = readTeam(nv);
     ASSERT_TRUE(after);
-    EXPECT_EQ(after->losses, 1);
+    EXPECT_EQ(after->losses, 2);
     EXPECT_EQ(readTeam(me)->wins, 2);
     auto nvMessage = lastWinner(nv);
     ASSERT_TRUE(nvMessage);
@@ -137,16 +139,17 @@ TEST_F(RoundTrip, TwoWinsInARowThenARevengeThenALoss) {
     ASSERT_EQ(rows.size(), 2u);
     EXPECT_EQ(rows[0].wins, 2);
     EXPECT_EQ(rows[1].wins, 2);
-    EXPECT_EQ(readTeam(me)->losses, 1);
+    EXPECT_EQ(readTeam(me)->losses, 2) << "NV's first win and this one";
 }
 
-TEST_F(RoundTrip, TheServiceRefusesAnUploadThatSkipsACount) {
+// A device whose earlier uploads were lost sends counts ahead of the service's: the match
+// still counts, once.
+TEST_F(RoundTrip, AnUploadThatSkipsACountCountsOneMatch) {
     registerTeam(me);
     registerTeam(nv);
-    auto f = run([&](auto done, auto fail) { svc.writewin({me, 4, nv, 0, 1}, done, fail); });
-    ASSERT_TRUE(f);
-    EXPECT_FALSE(f->code.starts_with("Client.")) << f->code;
-    EXPECT_EQ(readTeam(me)->wins, 0);
+    win({me, 4, nv, 0, 1}, "");
+    EXPECT_EQ(readTeam(me)->wins, 1);
+    EXPECT_EQ(readTeam(nv)->losses, 1);
 }
 
 // 32 clients of one frame loop, 200 calls each, one in flight per client: every upload

@@ -55,8 +55,8 @@ TEST_F(BadRequestTest, BadCallsAreFaultsAndChangeNothing) {
         {"creatphp card as text", "creatphp", args({"丙123456", 1, "2", 3, 4, 5})},
         {"creatphp card null", "creatphp", args({"丙123456", 1, Value::null(), 3, 4, 5})},
         {"win count -1", "writewin", args({A, -1, B, 2, 1, A})},
-        {"win count +5", "writewin", args({A, 6, B, 2, 1, A})},
-        {"loss count +5", "writewin", args({A, 2, B, 6, 1, A})},
+        {"win count over 10^9", "writewin", args({A, 1e9 + 1, B, 2, 1, A})},
+        {"loss count over 10^9", "writewinfc", args({A, 2, B, 1e9 + 1, 1, A})},
         {"loss count -1", "writeloss", args({A, 2, B, -1})},
         {"count 1.5", "writewin", args({A, 1.5, B, 2, 1, A})},
         {"count NaN", "writewin", args({A, nan, B, 2, 1, A})},
@@ -100,24 +100,25 @@ TEST_F(BadRequestTest, BrokenPacketsAreFaultsAndChangeNothing) {
     struct Case {
         const char* what;
         std::string body;
+        int status;  // 400: no remoting request at all; 200: a request whose call fails
     };
     const Case cases[] = {
-        {"empty body", ""},
-        {"garbage", "GET / HTTP/1.1 garbage \x01\x02\xff"},
-        {"one byte", "\x03"},
-        {"no call", Wexo2d::bytes(amf0::encodePacket(none, true))},
-        {"another service", Wexo2d::bytes(amf0::encodePacket(other, true))},
-        {"bad response URI", Wexo2d::bytes(amf0::encodePacket(badUri, true))},
-        {"too many calls", Wexo2d::bytes(amf0::encodePacket(many, true))},
-        {"deep nesting", Wexo2d::bytes(callPacket("wexo2.read", args({deep})))},
-        {"trailing bytes", good + "x"},
-        {"huge declared length", huge},
+        {"empty body", "", 400},
+        {"garbage", "GET / HTTP/1.1 garbage \x01\x02\xff", 400},
+        {"one byte", "\x03", 400},
+        {"no call", Wexo2d::bytes(amf0::encodePacket(none, true)), 400},
+        {"another service", Wexo2d::bytes(amf0::encodePacket(other, true)), 200},
+        {"bad response URI", Wexo2d::bytes(amf0::encodePacket(badUri, true)), 400},
+        {"too many calls", Wexo2d::bytes(amf0::encodePacket(many, true)), 400},
+        {"deep nesting", Wexo2d::bytes(callPacket("wexo2.read", args({deep}))), 400},
+        {"trailing bytes", good + "x", 400},
+        {"huge declared length", huge, 400},
     };
     Value before = snapshot();
     for (const auto& c : cases) {
         Answer a = service->post(c.body);
         EXPECT_TRUE(a.fault) << c.what;
-        EXPECT_NE(a.status, 0) << c.what << ": no answer";
+        EXPECT_EQ(a.status, c.status) << c.what;
     }
     // Every cut of a good upload.
     for (std::size_t n = 0; n < good.size(); ++n)
@@ -128,8 +129,8 @@ TEST_F(BadRequestTest, BrokenPacketsAreFaultsAndChangeNothing) {
     EXPECT_TRUE(service->alive());
 }
 
-// A client that connects and never finishes its request holds one worker only until the
-// read timeout; the others answer meanwhile.
+// Clients that connect and never finish their requests are closed at the request deadline
+// (10 s by default); the others are answered meanwhile.
 TEST_F(BadRequestTest, StalledConnectionsTimeOut) {
     std::vector<int> stalled;
     for (int i = 0; i < 4; ++i) {
@@ -144,7 +145,7 @@ TEST_F(BadRequestTest, StalledConnectionsTimeOut) {
         stalled.push_back(fd);
     }
     EXPECT_TRUE(call("read", args({A})).result);
-    // The service closes each of them by itself (bounded wait, well past its 5 s timeout).
+    // The service closes each of them by itself (a bounded wait, well past the deadline).
     for (int fd : stalled) {
         pollfd p{fd, POLLIN, 0};
         ASSERT_EQ(poll(&p, 1, 15000), 1);

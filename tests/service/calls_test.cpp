@@ -1,6 +1,8 @@
 // The service's seven methods through real HTTP: what each answers and what it changes.
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
+#include <vector>
 
 #include "tests/service/service_support.h"
 
@@ -37,10 +39,10 @@ TEST_F(ServiceTest, WinsLossesAndMessages) {
     EXPECT_EQ(losses(A), 1);
     EXPECT_EQ(losses(B), 0);
 
-    // Again without a new read: A's loss count comes the same, B's wins grow.
+    // Again without a new read: A's loss count comes the same, and the match still counts.
     ASSERT_TRUE(call("writewin", args({B, 2, A, 1, 3, B})).result);
     EXPECT_EQ(wins(B), 2);
-    EXPECT_EQ(losses(A), 1);
+    EXPECT_EQ(losses(A), 2);
     EXPECT_EQ(message(A), args({B, 3}));
 
     // C beats B: B now carries C's message.
@@ -71,9 +73,10 @@ TEST_F(ServiceTest, ATeamPlayingItselfTakesBothCounts) {
     ASSERT_TRUE(call("writeloss", args({A, 2, A, 2})).result);
     EXPECT_EQ(wins(A), 2);
     EXPECT_EQ(losses(A), 2);
-    Answer jump = call("writewin", args({A, 3, A, 4, 1, A}));
-    EXPECT_TRUE(jump.fault) << "the step rule holds for the one row too";
-    EXPECT_EQ(losses(A), 2);
+    // Counts from a device that missed an upload: still one win and one loss on the one row.
+    ASSERT_TRUE(call("writewin", args({A, 9, A, 0, 1, A})).result);
+    EXPECT_EQ(wins(A), 3);
+    EXPECT_EQ(losses(A), 3);
 }
 
 TEST_F(ServiceTest, RevengeKeepsANewerMessage) {
@@ -86,16 +89,52 @@ TEST_F(ServiceTest, RevengeKeepsANewerMessage) {
     EXPECT_EQ(message(A), args({C, 2}));  // revenge on B leaves C's message standing
 }
 
-TEST_F(ServiceTest, StaleCountsNeverLowerAStoredOne) {
-    registerTeam(A);
-    registerTeam(B);
-    ASSERT_TRUE(call("writewin", args({A, 1, B, 1, 1, A})).result);
-    ASSERT_TRUE(call("writewin", args({A, 2, B, 2, 1, A})).result);
-    // A device that read B before those matches sends B's losses as 1: B keeps 2.
-    ASSERT_TRUE(call("writeloss", args({B, 1, A, 0})).result);
-    EXPECT_EQ(losses(B), 2);
-    EXPECT_EQ(wins(B), 1);
-    EXPECT_EQ(wins(A), 2);
+// The counts an upload carries are the device's view; the service counts the match. Each case
+// starts from 3 wins of its winner and 3 losses of its loser, so an up-to-date device sends 4
+// and 4; any other count is logged with the caller's address and the match counts the same.
+TEST_F(ServiceTest, AnUploadCountsOneMatchWhateverCountsItCarries) {
+    struct Case {
+        const char* what;
+        double sentWins, sentLosses;
+        std::string logged;  // the difference as the log names it; empty: none
+    };
+    const Case cases[] = {
+        {"up to date", 4, 4, ""},
+        {"after a lost upload", 5, 5, "wins +1, losses +1"},
+        {"the loser not read again", 4, 3, "losses -1"},
+        {"far ahead", 1000, 4, "wins +996"},
+        {"stale, behind the stored", 1, 0, "wins -3, losses -4"},
+        {"the largest count", 1e9, 4, "wins +999999996"},
+    };
+    for (std::size_t k = 0; k < std::size(cases); ++k) {
+        const Case& c = cases[k];
+        SCOPED_TRACE(c.what);
+        const std::string w = "赢" + std::to_string(k) + "123456";
+        const std::string l = "输" + std::to_string(k) + "123456";
+        registerTeam(w);
+        registerTeam(l);
+        for (int i = 1; i <= 3; ++i) ASSERT_TRUE(call("writewin", args({w, i, l, i, 1, w})).result);
+        ASSERT_TRUE(call("writewin", args({w, c.sentWins, l, c.sentLosses, 2, w})).result);
+        EXPECT_EQ(row(w), args({w, 4, 0, 1, 2, 3, 151, 156}));
+        EXPECT_EQ(row(l), args({l, 0, 4, 1, 2, 3, 151, 156}));
+        EXPECT_EQ(message(l), args({w, 2}));
+    }
+    EXPECT_EQ(service->stop(), 0);
+    std::ifstream in(log());
+    std::vector<std::string> uploads;
+    for (std::string line; std::getline(in, line);)
+        if (line.find(" wexo2.writewin ") != std::string::npos) uploads.push_back(line);
+    ASSERT_EQ(uploads.size(), 4 * std::size(cases));
+    for (std::size_t k = 0; k < std::size(cases); ++k) {
+        const std::string& line = uploads[4 * k + 3];
+        EXPECT_NE(line.find(" 127.0.0.1 wexo2.writewin ok"), std::string::npos) << line;
+        if (cases[k].logged.empty())
+            EXPECT_EQ(line.find("off"), std::string::npos) << line;
+        else
+            EXPECT_NE(line.find("counts off the stored ones: " + cases[k].logged + ")"),
+                      std::string::npos)
+                << line;
+    }
 }
 
 TEST_F(ServiceTest, ListingByWinsMostFirstAndBounded) {

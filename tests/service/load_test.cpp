@@ -1,6 +1,7 @@
 // Many clients at once on loopback: no upload is lost and no answer is wrong.
 #include <array>
 #include <atomic>
+#include <latch>
 #include <thread>
 
 #include "tests/service/service_support.h"
@@ -8,9 +9,15 @@
 namespace wexo::testing {
 namespace {
 
+// More clients from this one address than the default cap lets in at once.
+class LoadTest : public ServiceTest {
+  protected:
+    Wexo2dOptions options() const override { return {.args = {"--max-per-address", "64"}}; }
+};
+
 // 32 clients, 200 calls each: client k plays its own pair of teams, alternating a win and a
 // loss with reads in between, while everyone also reads the listing and one shared team.
-TEST_F(ServiceTest, ConcurrentClientsLoseNoWrite) {
+TEST_F(LoadTest, ConcurrentClientsLoseNoWrite) {
     constexpr int kClients = 32;
     constexpr int kCalls = 200;
     const std::string shared = "公共队111111";
@@ -61,6 +68,36 @@ TEST_F(ServiceTest, ConcurrentClientsLoseNoWrite) {
         EXPECT_EQ(row(rival), args({rival, l, w, 6, 7, 8, 9, 10})) << k;
     }
     EXPECT_EQ(rowsOf(call("getData", args({}))).size(), 2u * kClients + 1);
+}
+
+// 32 users who all read the same team at 0 losses beat it at the same moment: every one of
+// them sends its loss count as 1, and every match counts.
+TEST_F(LoadTest, ConcurrentWinsOverOneLoserAllCount) {
+    constexpr int kWinners = 32;
+    const std::string loser = "靶子队111111";
+    registerTeam(loser);
+    auto winner = [](int k) { return "胜" + std::to_string(k) + "222222"; };
+    for (int k = 0; k < kWinners; ++k) registerTeam(winner(k));
+    std::atomic<int> saved{0};
+    std::latch go(kWinners);
+    std::vector<std::thread> users;
+    for (int k = 0; k < kWinners; ++k) {
+        users.emplace_back([&, k] {
+            auto c = service->client();
+            go.arrive_and_wait();
+            if (Wexo2d::call(*c, "writewin", args({winner(k), 1, loser, 1, 1 + k % 3, winner(k)}))
+                    .result)
+                ++saved;
+        });
+    }
+    for (auto& t : users) t.join();
+    EXPECT_EQ(saved.load(), kWinners);
+    EXPECT_EQ(losses(loser), kWinners);
+    EXPECT_EQ(wins(loser), 0);
+    for (int k = 0; k < kWinners; ++k) EXPECT_EQ(wins(winner(k)), 1) << k;
+    // The last winner's message is one of theirs.
+    const std::string last = message(loser).at(0).str();
+    EXPECT_EQ(last.substr(0, 3), "胜");
 }
 
 }  // namespace

@@ -102,5 +102,32 @@ TEST(ServiceGateway, StorageFailuresAreFaults) {
     }
 }
 
+// Packets that may write go to the workers; only a packet that surely reads stays on the
+// I/O thread.
+TEST(ServiceGateway, OnlyReadingPacketsAreMarkedAsNeverWriting) {
+    auto packet = [](std::vector<std::string> methods) {
+        amf0::Packet p;
+        for (std::size_t i = 0; i < methods.size(); ++i)
+            p.messages.push_back(
+                {"wexo2." + methods[i], "/" + std::to_string(i + 1), Value::list({"甲123456"})});
+        return amf0::encodePacket(p, true);
+    };
+    struct Case {
+        std::vector<std::string> methods;
+        bool mayWrite;
+    };
+    const Case cases[] = {
+        {{"read"}, false},
+        {{"getData", "readly", "read"}, false},
+        {{"creatphp"}, true},
+        {{"writewin"}, true},
+        {{"writewinfc"}, true},
+        {{"writeloss"}, true},
+        {{"read", "getData", "writeloss"}, true},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(mayWrite(packet(c.methods)), c.mayWrite) << c.methods.back();
+}
+
 }  // namespace
 }  // namespace wexo::service

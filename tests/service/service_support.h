@@ -19,7 +19,9 @@ inline Value args(std::initializer_list<Value> values) {
 class ServiceTest : public ::testing::Test {
   protected:
     void SetUp() override { start(); }
-    void start() { service = std::make_unique<Wexo2d>(db(), log()); }
+    void start() { service = std::make_unique<Wexo2d>(db(), log(), options()); }
+    // Limits off, the service's caps on connections.
+    virtual Wexo2dOptions options() const { return {}; }
     std::string db() const { return (dir.path() / "teams.sqlite").string(); }
     std::string log() const { return (dir.path() / "wexo2d.log").string(); }
 

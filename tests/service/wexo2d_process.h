@@ -40,22 +40,37 @@ struct Answer {
     std::optional<amf0::Packet> packet;
 };
 
+// How a test starts the service.
+struct Wexo2dOptions {
+    // The limits on results and registrations; most tests call faster than a person plays.
+    bool limits = false;
+    int port = 0;                   // 0: a free one
+    std::vector<std::string> args;  // further options, e.g. {"--max-per-address", "64"}
+    bool appendLog = false;         // a restart on the same log keeps what is there
+};
+
 class Wexo2d {
   public:
-    // Starts the service on `db` with a free port and waits until it answers.
+    // Starts the service on `db` and waits until it answers.
     explicit Wexo2d(const std::string& db, const std::string& logFile = "/dev/null",
-                    int threads = 32) {
+                    const Wexo2dOptions& options = {}) {
+        std::vector<std::string> argv = {WEXO2D_PATH, "--port", std::to_string(options.port),
+                                         "--db", db};
+        if (!options.limits) argv.push_back("--no-limits");
+        argv.insert(argv.end(), options.args.begin(), options.args.end());
+        std::vector<char*> cargv;
+        for (auto& a : argv) cargv.push_back(a.data());
+        cargv.push_back(nullptr);
         int out[2];
         if (pipe(out) != 0) throw std::runtime_error("pipe");
-        std::string t = std::to_string(threads);
         m_pid = fork();
         if (m_pid == 0) {
             dup2(out[1], 1);
-            int log = open(logFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            int flags = O_WRONLY | O_CREAT | (options.appendLog ? O_APPEND : O_TRUNC);
+            int log = open(logFile.c_str(), flags, 0644);
             if (log >= 0) dup2(log, 2);
             close(out[0]);
-            execl(WEXO2D_PATH, WEXO2D_PATH, "--port", "0", "--db", db.c_str(), "--threads",
-                  t.c_str(), static_cast<char*>(nullptr));
+            execv(WEXO2D_PATH, cargv.data());
             _exit(127);
         }
         close(out[1]);
@@ -77,6 +92,7 @@ class Wexo2d {
     Wexo2d& operator=(const Wexo2d&) = delete;
 
     int port() const { return m_port; }
+    pid_t pid() const { return m_pid; }
 
     bool alive() {
         if (m_pid <= 0) return false;
