@@ -162,6 +162,27 @@ Fault badAnswer(const std::string& why) {
     return Fault{remoting::faults::kMalformed, "unexpected answer: " + why, Value()};
 }
 
+// The answer read by `read` (one of the readers above) and handed on, or reported as a fault.
+template <class Read, class OnResult>
+remoting::ResultFn checked(Read read, OnResult onResult, FaultFn onFault) {
+    return
+        [read, onResult = std::move(onResult), onFault = std::move(onFault)](const Value& answer) {
+            std::string why;
+            if (auto result = read(answer, &why)) {
+                if (onResult) onResult(std::move(*result));
+            } else if (onFault) {
+                onFault(badAnswer(why));
+            }
+        };
+}
+
+// A call whose answer carries nothing the caller reads.
+remoting::ResultFn ignoringAnswer(DoneFn onDone) {
+    return [onDone = std::move(onDone)](const Value&) {
+        if (onDone) onDone();
+    };
+}
+
 }  // namespace
 
 OnlineService::OnlineService(std::string server, remoting::Options options)
@@ -174,17 +195,8 @@ remoting::Connection& OnlineService::open(std::string_view path) {
 
 void OnlineService::getData(std::function<void(std::vector<ListedTeam>)> onRows, FaultFn onFault) {
     open(kLobbyPath)
-        .call(
-            method("getData"),
-            [onRows, onFault](const Value& answer) {
-                std::string why;
-                if (auto rows = readListing(answer, &why)) {
-                    if (onRows) onRows(std::move(*rows));
-                } else if (onFault) {
-                    onFault(badAnswer(why));
-                }
-            },
-            onFault, std::vector<Value>{});
+        .call(method("getData"), checked(readListing, std::move(onRows), onFault), onFault,
+              std::vector<Value>{});
 }
 
 void OnlineService::creatphp(const std::string& id, const std::array<int, 5>& cards, DoneFn onDone,
@@ -192,58 +204,31 @@ void OnlineService::creatphp(const std::string& id, const std::array<int, 5>& ca
     std::vector<Value> args{Value(id)};
     for (int c : cards) args.emplace_back(c);
     open(kLobbyPath)
-        .call(
-            method("creatphp"),
-            [onDone](const Value&) {
-                if (onDone) onDone();
-            },
-            onFault, std::move(args));
+        .call(method("creatphp"), ignoringAnswer(std::move(onDone)), std::move(onFault),
+              std::move(args));
 }
 
 void OnlineService::readly(const std::string& id,
                            std::function<void(std::optional<LastWinner>)> onResult,
                            FaultFn onFault) {
     open(kLobbyPath)
-        .call(
-            method("readly"),
-            [onResult, onFault](const Value& answer) {
-                std::string why;
-                if (auto w = readLastWinner(answer, &why)) {
-                    if (onResult) onResult(std::move(*w));
-                } else if (onFault) {
-                    onFault(badAnswer(why));
-                }
-            },
-            onFault, std::vector<Value>{Value(id)});
+        .call(method("readly"), checked(readLastWinner, std::move(onResult), onFault), onFault,
+              std::vector<Value>{Value(id)});
 }
 
 void OnlineService::read(const std::string& id, Via via,
                          std::function<void(std::optional<Opponent>)> onResult, FaultFn onFault) {
     remoting::Connection& c =
         via == Via::CurrentConnection && m_connection ? *m_connection : open(kLobbyPath);
-    c.call(
-        method("read"),
-        [onResult, onFault](const Value& answer) {
-            std::string why;
-            if (auto o = readOpponent(answer, &why)) {
-                if (onResult) onResult(std::move(*o));
-            } else if (onFault) {
-                onFault(badAnswer(why));
-            }
-        },
-        onFault, std::vector<Value>{Value(id)});
+    c.call(method("read"), checked(readOpponent, std::move(onResult), onFault), onFault,
+           std::vector<Value>{Value(id)});
 }
 
 void OnlineService::upload(std::string_view name, std::vector<Value> args, DoneFn onDone,
                            FaultFn onFault) {
     // An upload's connection is its own: it is not the lobby's current one.
     remoting::Connection(gateway(kUploadPath), m_options)
-        .call(
-            method(name),
-            [onDone](const Value&) {
-                if (onDone) onDone();
-            },
-            onFault, std::move(args));
+        .call(method(name), ignoringAnswer(std::move(onDone)), std::move(onFault), std::move(args));
 }
 
 namespace {
