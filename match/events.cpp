@@ -13,6 +13,7 @@
 #include "platform/value.h"
 #include "players/card.h"
 #include "players/heroes.h"
+#include "players/phrase.h"
 #include "players/special_moves.h"
 
 namespace wexo {
@@ -34,16 +35,15 @@ constexpr std::string_view kGuard = kRoleWords[5];
 
 // ---- report lines as data: the pieces of each kind's line
 
-enum class L { Text, Minute, Place, Actor, Target, Acting, Other, Outcome };
-struct LinePiece {
-    L part;
-    std::string_view text = {};
-};
+// An event's line is built of the same pieces as a special move's phrase.
+using LinePiece = PhrasePiece;
+
 constexpr LinePiece T(std::string_view s) {
-    return {L::Text, s};
+    return {PhrasePart::Text, s};
 }
-constexpr LinePiece M{L::Minute}, PL{L::Place}, AC{L::Actor}, TG{L::Target}, S{L::Acting},
-    O{L::Other}, OUT{L::Outcome};
+constexpr LinePiece M{PhrasePart::Minute}, PL{PhrasePart::Place}, AC{PhrasePart::Actor},
+    TG{PhrasePart::Target}, S{PhrasePart::ActingSide}, O{PhrasePart::OtherSide},
+    OUT{PhrasePart::Outcome};
 
 // In kinds 3, 4 and 6 the actor slot holds the initiator, fighter or pusher text, and in
 // kind 3 the target slot the role-named target text.
@@ -366,35 +366,11 @@ class Resolution {
     // ---- the line
 
     void write(std::span<const LinePiece> pieces, int w) {
+        const std::string minute = std::to_string(st.Zzdhh);
         line.reserve(256);
-        for (const LinePiece& p : pieces) {
-            switch (p.part) {
-                case L::Text:
-                    line += p.text;
-                    break;
-                case L::Minute:
-                    line += std::to_string(st.Zzdhh);
-                    break;
-                case L::Place:
-                    line += placeText;
-                    break;
-                case L::Actor:
-                    line += actorText;
-                    break;
-                case L::Target:
-                    line += targetText;
-                    break;
-                case L::Acting:
-                    line += acting.word;
-                    break;
-                case L::Other:
-                    line += other.word;
-                    break;
-                case L::Outcome:
-                    line += outcome;
-                    break;
-            }
-        }
+        appendPhrase(
+            line, pieces,
+            {actorText, targetText, placeText, acting.word, other.word, {}, minute, outcome});
         weight = w;
     }
 
