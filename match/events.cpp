@@ -128,6 +128,63 @@ constexpr LinePiece kLine20[] = {
 
 constexpr std::string_view kStalemate = "双方的局面僵持着，谁也不敢不感越雷池一步。";
 
+// ---- the amounts and margins of kinds 1..6, so balancing is a change of these rows
+
+// What an outcome moves: the experience and gold leads, and the morale of the side it favours.
+struct Swing {
+    int e;
+    int g;
+    int morale;
+};
+
+constexpr int kSwingDraw = 99;      // r, added to every amount, is drawn 1..kSwingDraw
+constexpr int kMatchUpSwing = 200;  // per point of the match-up score, where the swing is signed
+
+struct KillRules {
+    Swing saved;     // a guard saves the targeted core
+    Swing covered;   // per covering card of the target's row
+    int killMargin;  // the attack wins when above the defence less this
+    int missMargin;  // ... fails quietly when above the defence less this
+    Swing kill;
+    Swing killedBack;
+};
+constexpr KillRules kKill = {{200, 100, 10},  {1500, 800, 20}, 15, 30,
+                             {1000, 800, 20}, {1000, 800, 20}};
+
+constexpr int kWardGold = 500;
+
+struct InitiationRules {
+    int killMargin;
+    int missMargin;
+    Swing kill;
+    Swing killedBack;
+};
+constexpr InitiationRules kInitiation = {20, 50, {1000, 800, 20}, {1000, 800, 30}};
+
+// The fighter wins when above the other row's strength / divisor, less the offset.
+struct TeamFightRules {
+    int strengthDivisor;
+    int barOffset;
+    Swing won;
+    Swing lostByUs;    // when our fighter loses, their morale rises less
+    Swing lostByThem;  // than ours does when theirs loses
+};
+constexpr TeamFightRules kTeamFight = {5, 5, {3000, 1500, 40}, {3000, 1500, 20}, {3000, 1500, 40}};
+
+struct BossRules {
+    int afterMinute;
+    int spotDraw;  // spotted on this draw of 1..spotDraw, when the watch beats the stealth
+    int spottedMorale;
+    Swing killed;
+};
+constexpr BossRules kBoss = {10, 3, 20, {1200, 500, 20}};
+
+struct TowerRules {
+    Swing taken;
+    Swing held;
+};
+constexpr TowerRules kTower = {{200, 1200, 20}, {200, 200, 20}};
+
 // ---- flavour events 10..20
 
 enum class Gain { None, WhenTheyAct, WhenWeAct };
@@ -249,7 +306,7 @@ class Resolution {
                               std::to_string(k) + " target " + std::to_string(t) + " place " +
                               std::to_string(place));
         // common preparation, in its order
-        r = draw(99);
+        r = draw(kSwingDraw);
         note("r", r);
         placeText = Row::inRange(place) ? kPlaces[static_cast<std::size_t>(place - 1)] : "";
         actorText = named(acting, k, v.actorNames);
@@ -338,7 +395,7 @@ class Resolution {
     // Our team gains or loses (e, g) by the rule of this kind in this match.
     void lead(bool gain, int e, int g) {
         const bool signedSwing = kind >= 10 || v.amounts == AmountRule::Online;
-        const int term = signedSwing ? 200 * st.banpdf : 0;
+        const int term = signedSwing ? kMatchUpSwing * st.banpdf : 0;
         if (gain)
             apply(e + r + term, g + r + term);
         else if (signedSwing)
@@ -355,7 +412,14 @@ class Resolution {
         }
     }
     void actingWins(int e, int g) { lead(ours, e, g); }
-    void actingLoses(int e, int g) { lead(!ours, e, g); }
+    void actingWins(const Swing& s) {
+        actingWins(s.e, s.g);
+        moraleToActing(s.morale);
+    }
+    void actingLoses(const Swing& s) {
+        lead(!ours, s.e, s.g);
+        moraleToOther(s.morale);
+    }
     void morale(bool toUs, int m) {
         st.sqwf += toUs ? m : -m;
         st.sqdf += toUs ? -m : m;
@@ -388,8 +452,7 @@ class Resolution {
             note("protector", guard);
             if (c == 1 && guard != 0) {
                 outcome = "但" + roleNamed(other, guard) + "的及时支援救下了他";
-                actingLoses(200, 100);
-                moraleToOther(10);
+                actingLoses(kKill.saved);
             }
         }
         // cover: every covering card but the target draws; each one's amounts apply
@@ -398,8 +461,7 @@ class Resolution {
             const int cj = draw(2);
             note("cover " + std::to_string(j), cj);
             if (cj == 1) outcome = "但" + roleNamed(other, j) + "及时支援反杀了对方。";
-            actingLoses(1500, 800);
-            moraleToOther(20);
+            actingLoses(kKill.covered);
         }
         if (outcome.empty()) {
             const PlayerFields& a = acting.fields(k);
@@ -408,16 +470,14 @@ class Resolution {
             const int defence = d.yp + d.fs + d.zz;
             note("attack", attack);
             note("defence", defence);
-            if (attack > defence - 15) {
+            if (attack > defence - kKill.killMargin) {
                 outcome = "并成功将其击杀。";
-                actingWins(1000, 800);
-                moraleToActing(20);
-            } else if (attack > defence - 30) {
+                actingWins(kKill.kill);
+            } else if (attack > defence - kKill.missMargin) {
                 outcome = "但失败了。";
             } else {
                 outcome = "但水平不如对方，被反杀。";
-                actingLoses(1000, 800);
-                moraleToOther(20);
+                actingLoses(kKill.killedBack);
             }
             note("duel", outcome);
         }
@@ -425,7 +485,7 @@ class Resolution {
     }
 
     void ward() {
-        apply(0, ours ? 500 : -500);
+        apply(0, ours ? kWardGold : -kWardGold);
         write(kLine2, 1);
     }
 
@@ -441,16 +501,14 @@ class Resolution {
         const int dv = d.yp + d.yzl + d.zz;
         note("initiator value", i);
         note("target value", dv);
-        if (i > dv - 20) {
+        if (i > dv - kInitiation.killMargin) {
             outcome = ",并成功将其击杀";
-            actingWins(1000, 800);
-            moraleToActing(20);
-        } else if (i > dv - 50) {
+            actingWins(kInitiation.kill);
+        } else if (i > dv - kInitiation.missMargin) {
             outcome = "，但因为操作失误，失去了击杀的机会。";
         } else {
             outcome = "，但因为严重的走位失误，被反杀。";
-            actingLoses(1000, 800);
-            moraleToOther(30);
+            actingLoses(kInitiation.killedBack);
         }
         write(kLine3, 1);
     }
@@ -465,40 +523,36 @@ class Resolution {
         const int s = other.sum([](const PlayerFields& p) { return p.yp + p.tdhz + p.ldl; });
         note("fighter value", f);
         note("strength", s);
-        if (notes) note("bar", formatNumber((s - 25) / 5.0));
-        // f > s / 5 - 5, exactly
-        if (5 * f > s - 25) {
+        const int d = kTeamFight.strengthDivisor;
+        const int scaledBar = s - d * kTeamFight.barOffset;
+        if (notes) note("bar", formatNumber(scaledBar / static_cast<double>(d)));
+        // f > s / d - offset, exactly
+        if (d * f > scaledBar) {
             outcome = std::string(other.word) + "仓促接团，被击杀三人。";
-            actingWins(3000, 1500);
-            moraleToActing(40);
+            actingWins(kTeamFight.won);
         } else {
             outcome = "但终于实力有差距，反被击败两人。";
-            actingLoses(3000, 1500);
-            if (ours)
-                morale(false, 20);
-            else
-                morale(true, 40);
+            actingLoses(ours ? kTeamFight.lostByUs : kTeamFight.lostByThem);
         }
         write(kLine4, 1);
     }
 
     void boss() {
         note("Zrs", st.Zrs);
-        if (st.Zzdhh > 10 && st.Zrs == 0) {
+        if (st.Zzdhh > kBoss.afterMinute && st.Zrs == 0) {
             st.Zrs = 1;
-            const int d = draw(3);
+            const int d = draw(kBoss.spotDraw);
             const int watch = other.sum([](const PlayerFields& p) { return p.yp; });
             const int stealth = acting.sum([](const PlayerFields& p) { return p.xxl; });
             note("spot draw", d);
             note("watch", watch);
             note("stealth", stealth);
-            if (watch > stealth && d == 3) {
+            if (watch > stealth && d == kBoss.spotDraw) {
                 outcome = "被发现，打肉山失败。";
-                moraleToOther(20);
+                moraleToOther(kBoss.spottedMorale);
             } else {
                 outcome = "成功击杀肉山。";
-                actingWins(1200, 500);
-                moraleToActing(20);
+                actingWins(kBoss.killed);
             }
             write(kLine5, 1);
         } else {
@@ -518,12 +572,10 @@ class Resolution {
         note("tower defence", q);
         if (p > q) {
             outcome = "被迫接团，实力差距最后放弃守塔。";
-            actingWins(200, 1200);
-            moraleToActing(20);
+            actingWins(kTower.taken);
         } else {
             outcome = "成功应战，击退对手的进攻。";
-            actingLoses(200, 200);
-            moraleToOther(20);
+            actingLoses(kTower.held);
         }
         // the jungles have no towers: the push goes up the nearer lane
         if (place == 4) placeText = kPlaces[0];
