@@ -3,12 +3,12 @@
 
 #include <cstddef>
 
-#include "career/hub.h"
 #include "career/index.h"
 #include "career/widgets.h"
 #include "match/squad_lookup.h"
 #include "platform/runtime.h"
 #include "players/card.h"
+#include "players/hero_pools.h"
 #include "players/heroes.h"
 
 namespace wexo {
@@ -19,21 +19,6 @@ constexpr std::array<std::string_view, 5> kPositionWords = {"一", "二", "三",
 
 constexpr std::string_view kCoverWaiting = "请先选择英雄";
 constexpr std::string_view kCoverPicked = "已选英雄\n";
-
-Value& pool(int k) {
-    switch (k) {
-        case 1:
-            return GAME::hero1;
-        case 2:
-            return GAME::hero2;
-        case 3:
-            return GAME::hero3;
-        case 4:
-            return GAME::hero4;
-        default:
-            return GAME::hero5;
-    }
-}
 
 std::size_t at(int k) {
     return static_cast<std::size_t>(k - 1);
@@ -111,11 +96,11 @@ void GRZS::open(MatchState& st, std::function<void()> afterFifthRole) {
     showPlayer(1);
     wz().text = std::string(kGrzsTitle);
     for (int i = 1; i <= 6; ++i) g(i).text("wz").text = std::string(kRoleWords[at(i)]);
-    for (int k = 1; k <= 5; ++k) rng().shuffle(pool(k));
+    shuffleHeroPools();
     offerHeroes(1);
     coverRoles();
     for (int k = 1; k <= 5; ++k) {
-        Value first = pool(k).at(0);
+        Value first = positionPool(k).at(0);
         st.Bhe1[at(k)] = first.isString() ? first.str() : std::string();
     }
 }
@@ -134,7 +119,7 @@ void GRZS::showPlayer(int k) {
 }
 
 void GRZS::offerHeroes(int k) {
-    const Value& names = pool(k);
+    const Value& names = positionPool(k);
     for (int i = 1; i <= 6; ++i) {
         Value name = names.at(at(i));
         yx(i).text("wz").text = name.isString() ? name.str() : std::string();
