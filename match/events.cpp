@@ -140,26 +140,41 @@ struct Swing {
 constexpr int kSwingDraw = 99;      // r, added to every amount, is drawn 1..kSwingDraw
 constexpr int kMatchUpSwing = 200;  // per point of the match-up score, where the swing is signed
 
-struct KillRules {
-    Swing saved;     // a guard saves the targeted core
-    Swing covered;   // per covering card of the target's row
-    int killMargin;  // the attack wins when above the defence less this
-    int missMargin;  // ... fails quietly when above the defence less this
-    Swing kill;
-    Swing killedBack;
-};
-constexpr KillRules kKill = {{200, 100, 10},  {1500, 800, 20}, 15, 30,
-                             {1000, 800, 20}, {1000, 800, 20}};
-
-constexpr int kWardGold = 500;
-
-struct InitiationRules {
+// One card tries to kill another (kinds 1 and 3): the attack kills when above the defence less
+// killMargin, misses with nothing changed when above it less missMargin, else is killed back.
+struct KillTry {
     int killMargin;
     int missMargin;
     Swing kill;
     Swing killedBack;
+    std::array<std::string_view, 3> outcomes;  // killed, missed, killed back
 };
-constexpr InitiationRules kInitiation = {20, 50, {1000, 800, 20}, {1000, 800, 30}};
+
+struct KillRules {
+    Swing saved;    // a guard saves the targeted core
+    Swing covered;  // per covering card of the target's row
+    KillTry duel;
+};
+constexpr KillRules kKill = {
+    .saved = {200, 100, 10},
+    .covered = {1500, 800, 20},
+    .duel = {.killMargin = 15,
+             .missMargin = 30,
+             .kill = {1000, 800, 20},
+             .killedBack = {1000, 800, 20},
+             .outcomes = {"并成功将其击杀。", "但失败了。", "但水平不如对方，被反杀。"}},
+};
+
+constexpr int kWardGold = 500;
+
+constexpr KillTry kInitiation = {
+    .killMargin = 20,
+    .missMargin = 50,
+    .kill = {1000, 800, 20},
+    .killedBack = {1000, 800, 30},
+    .outcomes = {",并成功将其击杀", "，但因为操作失误，失去了击杀的机会。",
+                 "，但因为严重的走位失误，被反杀。"},
+};
 
 // The fighter wins when above the other row's strength / divisor, less the offset.
 struct TeamFightRules {
@@ -169,7 +184,13 @@ struct TeamFightRules {
     Swing lostByUs;    // when our fighter loses, their morale rises less
     Swing lostByThem;  // than ours does when theirs loses
 };
-constexpr TeamFightRules kTeamFight = {5, 5, {3000, 1500, 40}, {3000, 1500, 20}, {3000, 1500, 40}};
+constexpr TeamFightRules kTeamFight = {
+    .strengthDivisor = 5,
+    .barOffset = 5,
+    .won = {3000, 1500, 40},
+    .lostByUs = {3000, 1500, 20},
+    .lostByThem = {3000, 1500, 40},
+};
 
 struct BossRules {
     int afterMinute;
@@ -177,13 +198,18 @@ struct BossRules {
     int spottedMorale;
     Swing killed;
 };
-constexpr BossRules kBoss = {10, 3, 20, {1200, 500, 20}};
+constexpr BossRules kBoss = {
+    .afterMinute = 10,
+    .spotDraw = 3,
+    .spottedMorale = 20,
+    .killed = {1200, 500, 20},
+};
 
 struct TowerRules {
     Swing taken;
     Swing held;
 };
-constexpr TowerRules kTower = {{200, 1200, 20}, {200, 200, 20}};
+constexpr TowerRules kTower = {.taken = {200, 1200, 20}, .held = {200, 200, 20}};
 
 // ---- flavour events 10..20
 
@@ -427,6 +453,18 @@ class Resolution {
     void moraleToActing(int m) { morale(ours, m); }
     void moraleToOther(int m) { morale(!ours, m); }
 
+    void tryKill(const KillTry& rule, int attack, int defence) {
+        if (attack > defence - rule.killMargin) {
+            outcome = rule.outcomes[0];
+            actingWins(rule.kill);
+        } else if (attack > defence - rule.missMargin) {
+            outcome = rule.outcomes[1];
+        } else {
+            outcome = rule.outcomes[2];
+            actingLoses(rule.killedBack);
+        }
+    }
+
     // ---- the line
 
     void write(std::span<const LinePiece> pieces, int w) {
@@ -470,15 +508,7 @@ class Resolution {
             const int defence = d.yp + d.fs + d.zz;
             note("attack", attack);
             note("defence", defence);
-            if (attack > defence - kKill.killMargin) {
-                outcome = "并成功将其击杀。";
-                actingWins(kKill.kill);
-            } else if (attack > defence - kKill.missMargin) {
-                outcome = "但失败了。";
-            } else {
-                outcome = "但水平不如对方，被反杀。";
-                actingLoses(kKill.killedBack);
-            }
+            tryKill(kKill.duel, attack, defence);
             note("duel", outcome);
         }
         write(kLine1, 1);
@@ -501,15 +531,7 @@ class Resolution {
         const int dv = d.yp + d.yzl + d.zz;
         note("initiator value", i);
         note("target value", dv);
-        if (i > dv - kInitiation.killMargin) {
-            outcome = ",并成功将其击杀";
-            actingWins(kInitiation.kill);
-        } else if (i > dv - kInitiation.missMargin) {
-            outcome = "，但因为操作失误，失去了击杀的机会。";
-        } else {
-            outcome = "，但因为严重的走位失误，被反杀。";
-            actingLoses(kInitiation.killedBack);
-        }
+        tryKill(kInitiation, i, dv);
         write(kLine3, 1);
     }
 
