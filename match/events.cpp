@@ -453,6 +453,15 @@ class Resolution {
     void moraleToActing(int m) { morale(ours, m); }
     void moraleToOther(int m) { morale(!ours, m); }
 
+    // The acting row's highest-numbered card holding `role`, named as the actor; 0 for none,
+    // and then the event is silent.
+    int roleActor(std::string_view role, std::string_view noteName) {
+        const int j = acting.highest(role);
+        note(noteName, j);
+        if (j != 0) actorText = roleNamed(acting, j);
+        return j;
+    }
+
     void tryKill(const KillTry& rule, int attack, int defence) {
         if (attack > defence - rule.killMargin) {
             outcome = rule.outcomes[0];
@@ -520,10 +529,8 @@ class Resolution {
     }
 
     void initiation() {
-        const int j = acting.highest(kInitiator);
-        note("initiator", j);
+        const int j = roleActor(kInitiator, "initiator");
         if (j == 0) return;
-        actorText = roleNamed(acting, j);
         targetText = roleNamed(other, t);
         const PlayerFields& a = acting.fields(j);
         const PlayerFields& d = other.fields(t);
@@ -536,10 +543,8 @@ class Resolution {
     }
 
     void teamFight() {
-        const int j = acting.highest(kFighter);
-        note("fighter", j);
+        const int j = roleActor(kFighter, "fighter");
         if (j == 0) return;
-        actorText = roleNamed(acting, j);
         const PlayerFields& a = acting.fields(j);
         const int f = a.js + a.tdhz + a.ldl;
         const int s = other.sum([](const PlayerFields& p) { return p.yp + p.tdhz + p.ldl; });
@@ -584,10 +589,8 @@ class Resolution {
     }
 
     void towerPush() {
-        const int j = acting.highest(kPusher);
-        note("pusher", j);
+        const int j = roleActor(kPusher, "pusher");
         if (j == 0) return;
-        actorText = roleNamed(acting, j);
         const int p = acting.sum([](const PlayerFields& f) { return f.jg; });
         const int q = other.sum([](const PlayerFields& f) { return f.fs; });
         note("push", p);
