@@ -102,6 +102,17 @@ bool readCard(const Value& v, int& out, std::string* why) {
     return true;
 }
 
+// An answer of at most one row: none, or the first row as `read` fills it (false: a bad row).
+template <class T, class Read>
+std::optional<std::optional<T>> readFirstRow(const Value& answer, std::string* why, Read read) {
+    const auto* rows = rowsOf(answer, why);
+    if (!rows) return std::nullopt;
+    if (rows->empty()) return std::optional<T>();
+    T out;
+    if (!read(rows->front(), out)) return std::nullopt;
+    return std::optional<T>(std::move(out));
+}
+
 }  // namespace
 
 std::optional<std::vector<ListedTeam>> readListing(const Value& answer, std::string* why) {
@@ -122,31 +133,25 @@ std::optional<std::vector<ListedTeam>> readListing(const Value& answer, std::str
 }
 
 std::optional<std::optional<LastWinner>> readLastWinner(const Value& answer, std::string* why) {
-    const auto* rows = rowsOf(answer, why);
-    if (!rows) return std::nullopt;
-    if (rows->empty()) return std::optional<LastWinner>();
-    const Value& row = rows->front();
-    LastWinner w;
-    if (!readRow(row, 2, why) || !readId(row.at(0), w.id, why)) return std::nullopt;
-    // Any code but 1, 2 or 3 means no message; the ID still counts.
-    const Value code = row.at(1);
-    if (code.isNumber() && (code.num() == 1 || code.num() == 2 || code.num() == 3))
-        w.code = static_cast<int>(code.num());
-    return std::optional<LastWinner>(std::move(w));
+    return readFirstRow<LastWinner>(answer, why, [why](const Value& row, LastWinner& w) {
+        if (!readRow(row, 2, why) || !readId(row.at(0), w.id, why)) return false;
+        // Any code but 1, 2 or 3 means no message; the ID still counts.
+        const Value code = row.at(1);
+        if (code.isNumber() && (code.num() == 1 || code.num() == 2 || code.num() == 3))
+            w.code = static_cast<int>(code.num());
+        return true;
+    });
 }
 
 std::optional<std::optional<Opponent>> readOpponent(const Value& answer, std::string* why) {
-    const auto* rows = rowsOf(answer, why);
-    if (!rows) return std::nullopt;
-    if (rows->empty()) return std::optional<Opponent>();
-    const Value& row = rows->front();
-    Opponent o;
-    if (!readRow(row, 8, why) || !readId(row.at(0), o.id, why) ||
-        !readCount(row.at(1), o.wins, why) || !readCount(row.at(2), o.losses, why))
-        return std::nullopt;
-    for (std::size_t k = 0; k < o.cards.size(); ++k)
-        if (!readCard(row.at(3 + k), o.cards[k], why)) return std::nullopt;
-    return std::optional<Opponent>(std::move(o));
+    return readFirstRow<Opponent>(answer, why, [why](const Value& row, Opponent& o) {
+        if (!readRow(row, 8, why) || !readId(row.at(0), o.id, why) ||
+            !readCount(row.at(1), o.wins, why) || !readCount(row.at(2), o.losses, why))
+            return false;
+        for (std::size_t k = 0; k < o.cards.size(); ++k)
+            if (!readCard(row.at(3 + k), o.cards[k], why)) return false;
+        return true;
+    });
 }
 
 // ---------------------------------------------------------------- calls
