@@ -40,11 +40,13 @@ constexpr double kSelfMadeFeeAmount = 5;  // 万
 RefreshRequest GAME::newxs;
 int GAME::bsjs = 0;
 int GAME::bsjg[9] = {};
-Value GAME::hero1 = Value::list();
-Value GAME::hero2 = Value::list();
-Value GAME::hero3 = Value::list();
-Value GAME::hero4 = Value::list();
-Value GAME::hero5 = Value::list();
+std::array<Value, 5> GAME::heroPools = {Value::list(), Value::list(), Value::list(), Value::list(),
+                                        Value::list()};
+Value& GAME::hero1 = GAME::heroPools[0];
+Value& GAME::hero2 = GAME::heroPools[1];
+Value& GAME::hero3 = GAME::heroPools[2];
+Value& GAME::hero4 = GAME::heroPools[3];
+Value& GAME::hero5 = GAME::heroPools[4];
 Value GAME::allhero = Value::list();
 
 void GAME::classLoad() {

@@ -2,6 +2,7 @@
 // the season engine that refreshes it.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -46,7 +47,10 @@ class GAME : public Clip {
     static RefreshRequest newxs;
     static int bsjs;
     static int bsjg[9];  // bsjg[1]..bsjg[8]
-    static Value hero1, hero2, hero3, hero4, hero5, allhero;
+    // The hero pools by position: heroPools[k - 1] is position k's, hero1..hero5 by name.
+    static std::array<Value, 5> heroPools;
+    static Value &hero1, &hero2, &hero3, &hero4, &hero5;
+    static Value allhero;
     static void classLoad();
 
     GAME();

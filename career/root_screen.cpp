@@ -28,35 +28,38 @@ void index::wireTitle() {
     onClick(*child("dq"), "fl_TapHandler_23_4", [this] { fl_TapHandler_23_4(); });
 }
 
+namespace {
+
+// A title button dims at its press; 200 ms later it is hidden and `then` runs. The timer is the
+// screen's own, so the call never outlives the screen.
+void pressTitleButton(Clip& screen, const char* button, std::unique_ptr<Timer>& timer,
+                      std::function<void()> then) {
+    screen.child(button)->alpha *= 0.5;
+    playSound("didong");
+    timer = std::make_unique<Timer>(200, 1);
+    timer->onTimer([&screen, button, then = std::move(then)] {
+        auto b = screen.child(button);
+        b->alpha = 0;
+        b->mouseEnabled = false;
+        then();
+    });
+    timer->start();
+}
+
+}  // namespace
+
 void index::fl_TapHandler_23_3() {
     // The title buttons answer once; the screen they open covers them.
     if (m_newPressed) return;
     m_newPressed = true;
     clear();
-    auto newa = child("newa");
-    newa->alpha *= 0.5;
-    playSound("didong");
-    m_newTimer = std::make_unique<Timer>(200, 1);
-    m_newTimer->onTimer([this] {
-        auto b = child("newa");
-        b->alpha = 0;
-        b->mouseEnabled = false;
-        addChild(std::make_shared<BEGIN>());
-    });
-    m_newTimer->start();
+    pressTitleButton(*this, "newa", m_newTimer, [this] { addChild(std::make_shared<BEGIN>()); });
 }
 
 void index::fl_TapHandler_23_4() {
     if (m_continuePressed) return;
     m_continuePressed = true;
-    auto dq = child("dq");
-    dq->alpha *= 0.5;
-    playSound("didong");
-    m_continueTimer = std::make_unique<Timer>(200, 1);
-    m_continueTimer->onTimer([this] {
-        auto b = child("dq");
-        b->alpha = 0;
-        b->mouseEnabled = false;
+    pressTitleButton(*this, "dq", m_continueTimer, [this] {
         kaishi();
         if (heroArr.size() == 5 && kg == 0) {
             addChild(ngame);
@@ -64,7 +67,6 @@ void index::fl_TapHandler_23_4() {
             ngame->kai();
         }
     });
-    m_continueTimer->start();
 }
 
 void index::shpdFrameHandler() {

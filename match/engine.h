@@ -32,6 +32,7 @@
 #include "match/match_state.h"
 #include "platform/display.h"
 #include "platform/value.h"
+#include "players/card_row.h"
 
 namespace wexo {
 
@@ -85,7 +86,7 @@ class MatchScreen : public Clip {
     using Row = std::array<std::shared_ptr<ZHK>, 5>;
     using Ratings = std::array<std::vector<int>, 5>;  // [K-1][i]: opponent i's wzK
 
-    static constexpr std::array<double, 5> kPositionX = {70, 240, 410, 580, 750};
+    static constexpr std::array<double, 5> kPositionX = kPositionCardX;
     static constexpr double kTopY = 50, kBottomY = 350;
     static constexpr std::array<double, 5> kPackedX = {50, 150, 250, 350, 450};
     static constexpr double kPackedY = 420;

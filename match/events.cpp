@@ -13,6 +13,7 @@
 #include "platform/value.h"
 #include "players/card.h"
 #include "players/heroes.h"
+#include "players/phrase.h"
 #include "players/special_moves.h"
 
 namespace wexo {
@@ -34,16 +35,15 @@ constexpr std::string_view kGuard = kRoleWords[5];
 
 // ---- report lines as data: the pieces of each kind's line
 
-enum class L { Text, Minute, Place, Actor, Target, Acting, Other, Outcome };
-struct LinePiece {
-    L part;
-    std::string_view text = {};
-};
+// An event's line is built of the same pieces as a special move's phrase.
+using LinePiece = PhrasePiece;
+
 constexpr LinePiece T(std::string_view s) {
-    return {L::Text, s};
+    return {PhrasePart::Text, s};
 }
-constexpr LinePiece M{L::Minute}, PL{L::Place}, AC{L::Actor}, TG{L::Target}, S{L::Acting},
-    O{L::Other}, OUT{L::Outcome};
+constexpr LinePiece M{PhrasePart::Minute}, PL{PhrasePart::Place}, AC{PhrasePart::Actor},
+    TG{PhrasePart::Target}, S{PhrasePart::ActingSide}, O{PhrasePart::OtherSide},
+    OUT{PhrasePart::Outcome};
 
 // In kinds 3, 4 and 6 the actor slot holds the initiator, fighter or pusher text, and in
 // kind 3 the target slot the role-named target text.
@@ -127,6 +127,89 @@ constexpr LinePiece kLine20[] = {
     S, T("支援让"),       O,  T("吃了大亏。不光塔没推下来，自己家的塔也送人了，这波真亏了。")};
 
 constexpr std::string_view kStalemate = "双方的局面僵持着，谁也不敢不感越雷池一步。";
+
+// ---- the amounts and margins of kinds 1..6, so balancing is a change of these rows
+
+// What an outcome moves: the experience and gold leads, and the morale of the side it favours.
+struct Swing {
+    int e;
+    int g;
+    int morale;
+};
+
+constexpr int kSwingDraw = 99;      // r, added to every amount, is drawn 1..kSwingDraw
+constexpr int kMatchUpSwing = 200;  // per point of the match-up score, where the swing is signed
+
+// One card tries to kill another (kinds 1 and 3): the attack kills when above the defence less
+// killMargin, misses with nothing changed when above it less missMargin, else is killed back.
+struct KillTry {
+    int killMargin;
+    int missMargin;
+    Swing kill;
+    Swing killedBack;
+    std::array<std::string_view, 3> outcomes;  // killed, missed, killed back
+};
+
+struct KillRules {
+    Swing saved;    // a guard saves the targeted core
+    Swing covered;  // per covering card of the target's row
+    KillTry duel;
+};
+constexpr KillRules kKill = {
+    .saved = {200, 100, 10},
+    .covered = {1500, 800, 20},
+    .duel = {.killMargin = 15,
+             .missMargin = 30,
+             .kill = {1000, 800, 20},
+             .killedBack = {1000, 800, 20},
+             .outcomes = {"并成功将其击杀。", "但失败了。", "但水平不如对方，被反杀。"}},
+};
+
+constexpr int kWardGold = 500;
+
+constexpr KillTry kInitiation = {
+    .killMargin = 20,
+    .missMargin = 50,
+    .kill = {1000, 800, 20},
+    .killedBack = {1000, 800, 30},
+    .outcomes = {",并成功将其击杀", "，但因为操作失误，失去了击杀的机会。",
+                 "，但因为严重的走位失误，被反杀。"},
+};
+
+// The fighter wins when above the other row's strength / divisor, less the offset.
+struct TeamFightRules {
+    int strengthDivisor;
+    int barOffset;
+    Swing won;
+    Swing lostByUs;    // when our fighter loses, their morale rises less
+    Swing lostByThem;  // than ours does when theirs loses
+};
+constexpr TeamFightRules kTeamFight = {
+    .strengthDivisor = 5,
+    .barOffset = 5,
+    .won = {3000, 1500, 40},
+    .lostByUs = {3000, 1500, 20},
+    .lostByThem = {3000, 1500, 40},
+};
+
+struct BossRules {
+    int afterMinute;
+    int spotDraw;  // spotted on this draw of 1..spotDraw, when the watch beats the stealth
+    int spottedMorale;
+    Swing killed;
+};
+constexpr BossRules kBoss = {
+    .afterMinute = 10,
+    .spotDraw = 3,
+    .spottedMorale = 20,
+    .killed = {1200, 500, 20},
+};
+
+struct TowerRules {
+    Swing taken;
+    Swing held;
+};
+constexpr TowerRules kTower = {.taken = {200, 1200, 20}, .held = {200, 200, 20}};
 
 // ---- flavour events 10..20
 
@@ -249,7 +332,7 @@ class Resolution {
                               std::to_string(k) + " target " + std::to_string(t) + " place " +
                               std::to_string(place));
         // common preparation, in its order
-        r = draw(99);
+        r = draw(kSwingDraw);
         note("r", r);
         placeText = Row::inRange(place) ? kPlaces[static_cast<std::size_t>(place - 1)] : "";
         actorText = named(acting, k, v.actorNames);
@@ -338,7 +421,7 @@ class Resolution {
     // Our team gains or loses (e, g) by the rule of this kind in this match.
     void lead(bool gain, int e, int g) {
         const bool signedSwing = kind >= 10 || v.amounts == AmountRule::Online;
-        const int term = signedSwing ? 200 * st.banpdf : 0;
+        const int term = signedSwing ? kMatchUpSwing * st.banpdf : 0;
         if (gain)
             apply(e + r + term, g + r + term);
         else if (signedSwing)
@@ -355,7 +438,14 @@ class Resolution {
         }
     }
     void actingWins(int e, int g) { lead(ours, e, g); }
-    void actingLoses(int e, int g) { lead(!ours, e, g); }
+    void actingWins(const Swing& s) {
+        actingWins(s.e, s.g);
+        moraleToActing(s.morale);
+    }
+    void actingLoses(const Swing& s) {
+        lead(!ours, s.e, s.g);
+        moraleToOther(s.morale);
+    }
     void morale(bool toUs, int m) {
         st.sqwf += toUs ? m : -m;
         st.sqdf += toUs ? -m : m;
@@ -363,38 +453,35 @@ class Resolution {
     void moraleToActing(int m) { morale(ours, m); }
     void moraleToOther(int m) { morale(!ours, m); }
 
+    // The acting row's highest-numbered card holding `role`, named as the actor; 0 for none,
+    // and then the event is silent.
+    int roleActor(std::string_view role, std::string_view noteName) {
+        const int j = acting.highest(role);
+        note(noteName, j);
+        if (j != 0) actorText = roleNamed(acting, j);
+        return j;
+    }
+
+    void tryKill(const KillTry& rule, int attack, int defence) {
+        if (attack > defence - rule.killMargin) {
+            outcome = rule.outcomes[0];
+            actingWins(rule.kill);
+        } else if (attack > defence - rule.missMargin) {
+            outcome = rule.outcomes[1];
+        } else {
+            outcome = rule.outcomes[2];
+            actingLoses(rule.killedBack);
+        }
+    }
+
     // ---- the line
 
     void write(std::span<const LinePiece> pieces, int w) {
+        const std::string minute = std::to_string(st.Zzdhh);
         line.reserve(256);
-        for (const LinePiece& p : pieces) {
-            switch (p.part) {
-                case L::Text:
-                    line += p.text;
-                    break;
-                case L::Minute:
-                    line += std::to_string(st.Zzdhh);
-                    break;
-                case L::Place:
-                    line += placeText;
-                    break;
-                case L::Actor:
-                    line += actorText;
-                    break;
-                case L::Target:
-                    line += targetText;
-                    break;
-                case L::Acting:
-                    line += acting.word;
-                    break;
-                case L::Other:
-                    line += other.word;
-                    break;
-                case L::Outcome:
-                    line += outcome;
-                    break;
-            }
-        }
+        appendPhrase(
+            line, pieces,
+            {actorText, targetText, placeText, acting.word, other.word, {}, minute, outcome});
         weight = w;
     }
 
@@ -412,8 +499,7 @@ class Resolution {
             note("protector", guard);
             if (c == 1 && guard != 0) {
                 outcome = "但" + roleNamed(other, guard) + "的及时支援救下了他";
-                actingLoses(200, 100);
-                moraleToOther(10);
+                actingLoses(kKill.saved);
             }
         }
         // cover: every covering card but the target draws; each one's amounts apply
@@ -422,8 +508,7 @@ class Resolution {
             const int cj = draw(2);
             note("cover " + std::to_string(j), cj);
             if (cj == 1) outcome = "但" + roleNamed(other, j) + "及时支援反杀了对方。";
-            actingLoses(1500, 800);
-            moraleToOther(20);
+            actingLoses(kKill.covered);
         }
         if (outcome.empty()) {
             const PlayerFields& a = acting.fields(k);
@@ -432,32 +517,20 @@ class Resolution {
             const int defence = d.yp + d.fs + d.zz;
             note("attack", attack);
             note("defence", defence);
-            if (attack > defence - 15) {
-                outcome = "并成功将其击杀。";
-                actingWins(1000, 800);
-                moraleToActing(20);
-            } else if (attack > defence - 30) {
-                outcome = "但失败了。";
-            } else {
-                outcome = "但水平不如对方，被反杀。";
-                actingLoses(1000, 800);
-                moraleToOther(20);
-            }
+            tryKill(kKill.duel, attack, defence);
             note("duel", outcome);
         }
         write(kLine1, 1);
     }
 
     void ward() {
-        apply(0, ours ? 500 : -500);
+        apply(0, ours ? kWardGold : -kWardGold);
         write(kLine2, 1);
     }
 
     void initiation() {
-        const int j = acting.highest(kInitiator);
-        note("initiator", j);
+        const int j = roleActor(kInitiator, "initiator");
         if (j == 0) return;
-        actorText = roleNamed(acting, j);
         targetText = roleNamed(other, t);
         const PlayerFields& a = acting.fields(j);
         const PlayerFields& d = other.fields(t);
@@ -465,64 +538,48 @@ class Resolution {
         const int dv = d.yp + d.yzl + d.zz;
         note("initiator value", i);
         note("target value", dv);
-        if (i > dv - 20) {
-            outcome = ",并成功将其击杀";
-            actingWins(1000, 800);
-            moraleToActing(20);
-        } else if (i > dv - 50) {
-            outcome = "，但因为操作失误，失去了击杀的机会。";
-        } else {
-            outcome = "，但因为严重的走位失误，被反杀。";
-            actingLoses(1000, 800);
-            moraleToOther(30);
-        }
+        tryKill(kInitiation, i, dv);
         write(kLine3, 1);
     }
 
     void teamFight() {
-        const int j = acting.highest(kFighter);
-        note("fighter", j);
+        const int j = roleActor(kFighter, "fighter");
         if (j == 0) return;
-        actorText = roleNamed(acting, j);
         const PlayerFields& a = acting.fields(j);
         const int f = a.js + a.tdhz + a.ldl;
         const int s = other.sum([](const PlayerFields& p) { return p.yp + p.tdhz + p.ldl; });
         note("fighter value", f);
         note("strength", s);
-        if (notes) note("bar", formatNumber((s - 25) / 5.0));
-        // f > s / 5 - 5, exactly
-        if (5 * f > s - 25) {
+        const int d = kTeamFight.strengthDivisor;
+        const int scaledBar = s - d * kTeamFight.barOffset;
+        if (notes) note("bar", formatNumber(scaledBar / static_cast<double>(d)));
+        // f > s / d - offset, exactly
+        if (d * f > scaledBar) {
             outcome = std::string(other.word) + "仓促接团，被击杀三人。";
-            actingWins(3000, 1500);
-            moraleToActing(40);
+            actingWins(kTeamFight.won);
         } else {
             outcome = "但终于实力有差距，反被击败两人。";
-            actingLoses(3000, 1500);
-            if (ours)
-                morale(false, 20);
-            else
-                morale(true, 40);
+            actingLoses(ours ? kTeamFight.lostByUs : kTeamFight.lostByThem);
         }
         write(kLine4, 1);
     }
 
     void boss() {
         note("Zrs", st.Zrs);
-        if (st.Zzdhh > 10 && st.Zrs == 0) {
+        if (st.Zzdhh > kBoss.afterMinute && st.Zrs == 0) {
             st.Zrs = 1;
-            const int d = draw(3);
+            const int d = draw(kBoss.spotDraw);
             const int watch = other.sum([](const PlayerFields& p) { return p.yp; });
             const int stealth = acting.sum([](const PlayerFields& p) { return p.xxl; });
             note("spot draw", d);
             note("watch", watch);
             note("stealth", stealth);
-            if (watch > stealth && d == 3) {
+            if (watch > stealth && d == kBoss.spotDraw) {
                 outcome = "被发现，打肉山失败。";
-                moraleToOther(20);
+                moraleToOther(kBoss.spottedMorale);
             } else {
                 outcome = "成功击杀肉山。";
-                actingWins(1200, 500);
-                moraleToActing(20);
+                actingWins(kBoss.killed);
             }
             write(kLine5, 1);
         } else {
@@ -532,22 +589,18 @@ class Resolution {
     }
 
     void towerPush() {
-        const int j = acting.highest(kPusher);
-        note("pusher", j);
+        const int j = roleActor(kPusher, "pusher");
         if (j == 0) return;
-        actorText = roleNamed(acting, j);
         const int p = acting.sum([](const PlayerFields& f) { return f.jg; });
         const int q = other.sum([](const PlayerFields& f) { return f.fs; });
         note("push", p);
         note("tower defence", q);
         if (p > q) {
             outcome = "被迫接团，实力差距最后放弃守塔。";
-            actingWins(200, 1200);
-            moraleToActing(20);
+            actingWins(kTower.taken);
         } else {
             outcome = "成功应战，击退对手的进攻。";
-            actingLoses(200, 200);
-            moraleToOther(20);
+            actingLoses(kTower.held);
         }
         // the jungles have no towers: the push goes up the nearer lane
         if (place == 4) placeText = kPlaces[0];

@@ -3,12 +3,12 @@
 
 #include <cstddef>
 
-#include "career/hub.h"
 #include "career/index.h"
 #include "career/widgets.h"
 #include "match/squad_lookup.h"
 #include "platform/runtime.h"
 #include "players/card.h"
+#include "players/hero_pools.h"
 #include "players/heroes.h"
 
 namespace wexo {
@@ -19,21 +19,6 @@ constexpr std::array<std::string_view, 5> kPositionWords = {"一", "二", "三",
 
 constexpr std::string_view kCoverWaiting = "请先选择英雄";
 constexpr std::string_view kCoverPicked = "已选英雄\n";
-
-Value& pool(int k) {
-    switch (k) {
-        case 1:
-            return GAME::hero1;
-        case 2:
-            return GAME::hero2;
-        case 3:
-            return GAME::hero3;
-        case 4:
-            return GAME::hero4;
-        default:
-            return GAME::hero5;
-    }
-}
 
 std::size_t at(int k) {
     return static_cast<std::size_t>(k - 1);
@@ -111,11 +96,11 @@ void GRZS::open(MatchState& st, std::function<void()> afterFifthRole) {
     showPlayer(1);
     wz().text = std::string(kGrzsTitle);
     for (int i = 1; i <= 6; ++i) g(i).text("wz").text = std::string(kRoleWords[at(i)]);
-    for (int k = 1; k <= 5; ++k) rng().shuffle(pool(k));
+    shuffleHeroPools();
     offerHeroes(1);
     coverRoles();
     for (int k = 1; k <= 5; ++k) {
-        Value first = pool(k).at(0);
+        Value first = positionPool(k).at(0);
         st.Bhe1[at(k)] = first.isString() ? first.str() : std::string();
     }
 }
@@ -134,7 +119,7 @@ void GRZS::showPlayer(int k) {
 }
 
 void GRZS::offerHeroes(int k) {
-    const Value& names = pool(k);
+    const Value& names = positionPool(k);
     for (int i = 1; i <= 6; ++i) {
         Value name = names.at(at(i));
         yx(i).text("wz").text = name.isString() ? name.str() : std::string();
@@ -265,44 +250,31 @@ bool listed(std::string_view entry, const std::string& hero) {
 
 void jsuanFun(MatchState& st) {
     Lookup table;
-    // 1: an opponent's hero counters ours.
-    for (int a = 0; a < 5; ++a) {
-        table.find(st.Ahe1[a]);
-        const HeroList list = table.counters();
-        for (int b = 0; b < 5; ++b)
-            for (auto entry : list)
-                if (listed(entry, st.Bhe1[b])) {
-                    st.hpdyx += "敌方的" + st.Bhe1[b] + "完美克制我方的" + st.Ahe1[a] + ",";
-                    st.banpdf -= 1;
-                }
-    }
-    // 2: one of ours counters an opponent's hero.
-    for (int b = 0; b < 5; ++b) {
-        table.find(st.Bhe1[b]);
-        const HeroList list = table.counters();
-        for (int a = 0; a < 5; ++a)
-            for (auto entry : list)
-                if (listed(entry, st.Ahe1[a])) {
-                    st.hpdyx += "我方的" + st.Ahe1[a] + "完美克制敌方的" + st.Bhe1[b] + ",";
-                    st.banpdf += 1;
-                }
-    }
-    // 3 and 4: partners within one side, the looked-up hero itself included.
-    auto partners = [&](const std::array<std::string, 5>& side, std::string_view word, int move) {
+    // Each hero of `looked` in turn is looked up; each hero of `other` on its list (counters or
+    // partners, the looked-up hero itself included) adds "before + other + between + looked +
+    // after," and moves the score.
+    using Side = std::array<std::string, 5>;
+    auto pairs = [&](const Side& looked, const Side& other, HeroList (Lookup::*listOf)() const,
+                     std::string_view before, std::string_view between, std::string_view after,
+                     int move) {
         for (int p = 0; p < 5; ++p) {
-            table.find(side[p]);
-            const HeroList list = table.partners();
+            table.find(looked[p]);
+            const HeroList list = (table.*listOf)();
             for (int q = 0; q < 5; ++q)
                 for (auto entry : list)
-                    if (listed(entry, side[q])) {
-                        st.hpdyx +=
-                            std::string(word) + side[q] + "和" + side[p] + "是一对完美的搭档" + ",";
+                    if (listed(entry, other[q])) {
+                        st.hpdyx += std::string(before) + other[q] + std::string(between) +
+                                    looked[p] + std::string(after) + ",";
                         st.banpdf += move;
                     }
         }
     };
-    partners(st.Ahe1, "我方的", 1);
-    partners(st.Bhe1, "敌方的", -1);
+    // 1: an opponent's hero counters ours; 2: one of ours counters an opponent's.
+    pairs(st.Ahe1, st.Bhe1, &Lookup::counters, "敌方的", "完美克制我方的", "", -1);
+    pairs(st.Bhe1, st.Ahe1, &Lookup::counters, "我方的", "完美克制敌方的", "", 1);
+    // 3 and 4: partners within one side.
+    pairs(st.Ahe1, st.Ahe1, &Lookup::partners, "我方的", "和", "是一对完美的搭档", 1);
+    pairs(st.Bhe1, st.Bhe1, &Lookup::partners, "敌方的", "和", "是一对完美的搭档", -1);
     st.hpdyx += verdictSentence(st.banpdf);
 }
 
@@ -315,16 +287,18 @@ std::string_view verdictSentence(int banpdf) {
 }
 
 std::string pickSummary(const MatchState& st) {
-    std::string text = "对方选择的英雄是：\n";
-    for (int k = 1; k <= 5; ++k) {
-        if (k > 1) text += "、";
-        text += st.dswanmc[at(k)] + "使用：" + st.Bhe1[at(k)];
-    }
+    std::string text;
+    auto row = [&](const std::array<std::string, 5>& handles,
+                   const std::array<std::string, 5>& heroes) {
+        for (int k = 1; k <= 5; ++k) {
+            if (k > 1) text += "、";
+            text += handles[at(k)] + "使用：" + heroes[at(k)];
+        }
+    };
+    text += "对方选择的英雄是：\n";
+    row(st.dswanmc, st.Bhe1);
     text += "\n我方选择的英雄是：\n";
-    for (int k = 1; k <= 5; ++k) {
-        if (k > 1) text += "、";
-        text += st.dswanmca[at(k)] + "使用：" + st.Ahe1[at(k)];
-    }
+    row(st.dswanmca, st.Ahe1);
     text += "。\n";
     text += st.hpdyx;
     return text;

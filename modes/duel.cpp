@@ -10,6 +10,7 @@
 #include "platform/runtime.h"
 #include "players/card.h"
 #include "players/hero_card.h"
+#include "players/hero_pools.h"
 #include "players/heroes.h"
 #include "players/player_fields.h"
 #include "players/sheet.h"
@@ -288,10 +289,9 @@ std::string DTMS::duelLine(int kind, int side, const Fighter& actor, const Fight
 }
 
 int DTMS::positionOf(std::string_view hero) {
-    const std::array<const Value*, 5> pools = {&GAME::hero1, &GAME::hero2, &GAME::hero3,
-                                               &GAME::hero4, &GAME::hero5};
-    for (std::size_t k = 0; k < pools.size(); ++k)
-        if (pools[k]->indexOf(Value(std::string(hero))) >= 0) return static_cast<int>(k) + 1;
+    const Value name{std::string(hero)};
+    for (int k = 1; k <= 5; ++k)
+        if (positionPool(k).indexOf(name) >= 0) return k;
     return 1;  // every name is in a pool; a stray one plays position 1
 }
 

@@ -1,23 +1,16 @@
 // The watched match.
 #include "modes/watched_match.h"
 
-#include "career/hub.h"
 #include "career/index.h"
 #include "modes/betting.h"
 #include "platform/runtime.h"
 #include "players/card.h"
+#include "players/hero_pools.h"
 #include "players/roster.h"
 
 namespace wexo {
 
-namespace {
-
-Value& heroPool(int k) {
-    Value* pools[5] = {&GAME::hero1, &GAME::hero2, &GAME::hero3, &GAME::hero4, &GAME::hero5};
-    return *pools[k - 1];
-}
-
-}  // namespace
+namespace {}  // namespace
 
 MatchVariant DCZJ::watchedVariant() {
     MatchVariant v;
@@ -86,9 +79,9 @@ Value DCZJ::cardRecord(bool top, int k) {
 
 void DCZJ::startAnalysis() {
     // No picks: each row fields one name of every pool, the top row the first, ours the second.
+    shuffleHeroPools();
     for (int k = 1; k <= 5; ++k) {
-        Value& pool = heroPool(k);
-        rng().shuffle(pool);
+        const Value& pool = positionPool(k);
         st.Bhe1[static_cast<std::size_t>(k - 1)] = pool.at(0).toString();
         st.Ahe1[static_cast<std::size_t>(k - 1)] = pool.at(1).toString();
     }

@@ -102,6 +102,17 @@ bool readCard(const Value& v, int& out, std::string* why) {
     return true;
 }
 
+// An answer of at most one row: none, or the first row as `read` fills it (false: a bad row).
+template <class T, class Read>
+std::optional<std::optional<T>> readFirstRow(const Value& answer, std::string* why, Read read) {
+    const auto* rows = rowsOf(answer, why);
+    if (!rows) return std::nullopt;
+    if (rows->empty()) return std::optional<T>();
+    T out;
+    if (!read(rows->front(), out)) return std::nullopt;
+    return std::optional<T>(std::move(out));
+}
+
 }  // namespace
 
 std::optional<std::vector<ListedTeam>> readListing(const Value& answer, std::string* why) {
@@ -122,31 +133,25 @@ std::optional<std::vector<ListedTeam>> readListing(const Value& answer, std::str
 }
 
 std::optional<std::optional<LastWinner>> readLastWinner(const Value& answer, std::string* why) {
-    const auto* rows = rowsOf(answer, why);
-    if (!rows) return std::nullopt;
-    if (rows->empty()) return std::optional<LastWinner>();
-    const Value& row = rows->front();
-    LastWinner w;
-    if (!readRow(row, 2, why) || !readId(row.at(0), w.id, why)) return std::nullopt;
-    // Any code but 1, 2 or 3 means no message; the ID still counts.
-    const Value code = row.at(1);
-    if (code.isNumber() && (code.num() == 1 || code.num() == 2 || code.num() == 3))
-        w.code = static_cast<int>(code.num());
-    return std::optional<LastWinner>(std::move(w));
+    return readFirstRow<LastWinner>(answer, why, [why](const Value& row, LastWinner& w) {
+        if (!readRow(row, 2, why) || !readId(row.at(0), w.id, why)) return false;
+        // Any code but 1, 2 or 3 means no message; the ID still counts.
+        const Value code = row.at(1);
+        if (code.isNumber() && (code.num() == 1 || code.num() == 2 || code.num() == 3))
+            w.code = static_cast<int>(code.num());
+        return true;
+    });
 }
 
 std::optional<std::optional<Opponent>> readOpponent(const Value& answer, std::string* why) {
-    const auto* rows = rowsOf(answer, why);
-    if (!rows) return std::nullopt;
-    if (rows->empty()) return std::optional<Opponent>();
-    const Value& row = rows->front();
-    Opponent o;
-    if (!readRow(row, 8, why) || !readId(row.at(0), o.id, why) ||
-        !readCount(row.at(1), o.wins, why) || !readCount(row.at(2), o.losses, why))
-        return std::nullopt;
-    for (std::size_t k = 0; k < o.cards.size(); ++k)
-        if (!readCard(row.at(3 + k), o.cards[k], why)) return std::nullopt;
-    return std::optional<Opponent>(std::move(o));
+    return readFirstRow<Opponent>(answer, why, [why](const Value& row, Opponent& o) {
+        if (!readRow(row, 8, why) || !readId(row.at(0), o.id, why) ||
+            !readCount(row.at(1), o.wins, why) || !readCount(row.at(2), o.losses, why))
+            return false;
+        for (std::size_t k = 0; k < o.cards.size(); ++k)
+            if (!readCard(row.at(3 + k), o.cards[k], why)) return false;
+        return true;
+    });
 }
 
 // ---------------------------------------------------------------- calls
@@ -162,6 +167,27 @@ Fault badAnswer(const std::string& why) {
     return Fault{remoting::faults::kMalformed, "unexpected answer: " + why, Value()};
 }
 
+// The answer read by `read` (one of the readers above) and handed on, or reported as a fault.
+template <class Read, class OnResult>
+remoting::ResultFn checked(Read read, OnResult onResult, FaultFn onFault) {
+    return
+        [read, onResult = std::move(onResult), onFault = std::move(onFault)](const Value& answer) {
+            std::string why;
+            if (auto result = read(answer, &why)) {
+                if (onResult) onResult(std::move(*result));
+            } else if (onFault) {
+                onFault(badAnswer(why));
+            }
+        };
+}
+
+// A call whose answer carries nothing the caller reads.
+remoting::ResultFn ignoringAnswer(DoneFn onDone) {
+    return [onDone = std::move(onDone)](const Value&) {
+        if (onDone) onDone();
+    };
+}
+
 }  // namespace
 
 OnlineService::OnlineService(std::string server, remoting::Options options)
@@ -174,17 +200,8 @@ remoting::Connection& OnlineService::open(std::string_view path) {
 
 void OnlineService::getData(std::function<void(std::vector<ListedTeam>)> onRows, FaultFn onFault) {
     open(kLobbyPath)
-        .call(
-            method("getData"),
-            [onRows, onFault](const Value& answer) {
-                std::string why;
-                if (auto rows = readListing(answer, &why)) {
-                    if (onRows) onRows(std::move(*rows));
-                } else if (onFault) {
-                    onFault(badAnswer(why));
-                }
-            },
-            onFault, std::vector<Value>{});
+        .call(method("getData"), checked(readListing, std::move(onRows), onFault), onFault,
+              std::vector<Value>{});
 }
 
 void OnlineService::creatphp(const std::string& id, const std::array<int, 5>& cards, DoneFn onDone,
@@ -192,58 +209,31 @@ void OnlineService::creatphp(const std::string& id, const std::array<int, 5>& ca
     std::vector<Value> args{Value(id)};
     for (int c : cards) args.emplace_back(c);
     open(kLobbyPath)
-        .call(
-            method("creatphp"),
-            [onDone](const Value&) {
-                if (onDone) onDone();
-            },
-            onFault, std::move(args));
+        .call(method("creatphp"), ignoringAnswer(std::move(onDone)), std::move(onFault),
+              std::move(args));
 }
 
 void OnlineService::readly(const std::string& id,
                            std::function<void(std::optional<LastWinner>)> onResult,
                            FaultFn onFault) {
     open(kLobbyPath)
-        .call(
-            method("readly"),
-            [onResult, onFault](const Value& answer) {
-                std::string why;
-                if (auto w = readLastWinner(answer, &why)) {
-                    if (onResult) onResult(std::move(*w));
-                } else if (onFault) {
-                    onFault(badAnswer(why));
-                }
-            },
-            onFault, std::vector<Value>{Value(id)});
+        .call(method("readly"), checked(readLastWinner, std::move(onResult), onFault), onFault,
+              std::vector<Value>{Value(id)});
 }
 
 void OnlineService::read(const std::string& id, Via via,
                          std::function<void(std::optional<Opponent>)> onResult, FaultFn onFault) {
     remoting::Connection& c =
         via == Via::CurrentConnection && m_connection ? *m_connection : open(kLobbyPath);
-    c.call(
-        method("read"),
-        [onResult, onFault](const Value& answer) {
-            std::string why;
-            if (auto o = readOpponent(answer, &why)) {
-                if (onResult) onResult(std::move(*o));
-            } else if (onFault) {
-                onFault(badAnswer(why));
-            }
-        },
-        onFault, std::vector<Value>{Value(id)});
+    c.call(method("read"), checked(readOpponent, std::move(onResult), onFault), onFault,
+           std::vector<Value>{Value(id)});
 }
 
 void OnlineService::upload(std::string_view name, std::vector<Value> args, DoneFn onDone,
                            FaultFn onFault) {
     // An upload's connection is its own: it is not the lobby's current one.
     remoting::Connection(gateway(kUploadPath), m_options)
-        .call(
-            method(name),
-            [onDone](const Value&) {
-                if (onDone) onDone();
-            },
-            onFault, std::move(args));
+        .call(method(name), ignoringAnswer(std::move(onDone)), std::move(onFault), std::move(args));
 }
 
 namespace {

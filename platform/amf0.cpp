@@ -128,30 +128,9 @@ struct Writer {
     }
 };
 
-struct Reader {
-    amfbytes::Reader in;
-    Limits limits;
-    std::string error;
-    std::size_t items = 0;
-    std::size_t stringBytes = 0;
-    struct Slot {
-        Value value;
-        bool done = false;
-    };
-    std::vector<Slot> objects;
-
-    bool fail(std::string_view what) {
-        if (error.empty())
-            error = "amf0: " + std::string(what) + " at byte " + std::to_string(in.pos);
-        return false;
-    }
-    bool truncated() { return fail("input ends inside a value"); }
-
-    bool charge(std::size_t bytes) {
-        stringBytes += bytes;
-        if (stringBytes > limits.maxTotalStringBytes) return fail("too many string bytes in total");
-        return true;
-    }
+struct Reader : amfbytes::DecodeState {
+    Reader(std::span<const std::uint8_t> bytes, Limits limits)
+        : DecodeState("amf0", bytes, limits) {}
 
     bool shortString(std::string_view& s) {
         std::uint16_t len;
@@ -167,11 +146,6 @@ struct Reader {
         if (len > limits.maxStringBytes) return fail("string longer than the limit");
         if (!in.bytes(len, s)) return truncated();
         return charge(len);
-    }
-
-    std::size_t reserveSlot() {
-        objects.emplace_back();
-        return objects.size() - 1;
     }
 
     // Name/value pairs up to the empty name and the object-end marker.
@@ -236,7 +210,7 @@ struct Reader {
     }
 
     bool value(Value& out, std::size_t depth) {
-        if (++items > limits.maxTotalItems) return fail("more values than the limit");
+        if (!countValue()) return false;
         std::uint8_t marker;
         if (!in.u8(marker)) return truncated();
         switch (marker) {
@@ -269,10 +243,7 @@ struct Reader {
             case kReference: {
                 std::uint16_t index;
                 if (!in.u16(index)) return truncated();
-                if (index >= objects.size()) return fail("reference out of range");
-                if (!objects[index].done) return fail("reference to an object still being read");
-                out = objects[index].value;
-                return true;
+                return reference(index, out, "reference out of range");
             }
             case kObject:
             case kEcmaArray:
@@ -348,7 +319,7 @@ std::vector<std::uint8_t> encodeValue(const Value& v, bool amf3) {
 
 std::optional<Value> decodeValue(std::span<const std::uint8_t> bytes, std::string* error,
                                  Limits limits) {
-    Reader r{{bytes}, limits, {}, 0, 0, {}};
+    Reader r(bytes, limits);
     Value v;
     if (!r.value(v, 0)) {
         if (error) *error = r.error;
@@ -403,7 +374,7 @@ std::vector<std::uint8_t> encodePacket(const Packet& packet, bool amf3Bodies) {
 
 std::optional<Packet> decodePacket(std::span<const std::uint8_t> bytes, std::string* error,
                                    Limits limits) {
-    Reader r{{bytes}, limits, {}, 0, 0, {}};
+    Reader r(bytes, limits);
     Packet packet;
     auto failed = [&]() -> std::optional<Packet> {
         if (error) *error = r.error.empty() ? "amf0: input ends inside the packet" : r.error;

@@ -264,20 +264,12 @@ std::vector<std::uint8_t> encode(const Value& v) {
 // ---------------------------------------------------------------------------------------------
 // Decoder
 
-struct Decoder::State {
-    amfbytes::Reader in;
-    Limits limits;
-    std::string error;
-    std::size_t items = 0;
-    std::size_t stringBytes = 0;
+struct Decoder::State : amfbytes::DecodeState {
+    State(std::span<const std::uint8_t> bytes, Limits limits)
+        : DecodeState("amf3", bytes, limits) {}
 
     // Strings and member names are views into the input, which outlives the decoder.
     std::vector<std::string_view> strings;
-    struct Slot {
-        Value value;
-        bool done = false;  // false while its children are being read
-    };
-    std::vector<Slot> objects;
     struct Traits {
         std::string_view className;
         std::vector<std::string_view> sealed;
@@ -294,18 +286,12 @@ struct Decoder::State {
                       std::make_move_iterator(scratch.begin() + to));
     }
 
-    bool fail(std::string_view what) {
-        if (error.empty())
-            error = "amf3: " + std::string(what) + " at byte " + std::to_string(in.pos);
-        return false;
-    }
-    bool truncated() { return fail("input ends inside a value"); }
-
     bool u29(std::uint32_t& v);
     bool stringView(std::string_view& out);
-    bool charge(std::size_t bytes);
     bool value(Value& out, std::size_t depth);
-    bool reference(std::uint32_t index, Value& out);
+    bool reference(std::uint32_t index, Value& out) {
+        return DecodeState::reference(index, out, "object reference out of range");
+    }
     bool array(Value& out, std::size_t depth);
     bool object(Value& out, std::size_t depth);
     bool date(Value& out);
@@ -327,12 +313,6 @@ bool Decoder::State::u29(std::uint32_t& v) {
     return true;
 }
 
-bool Decoder::State::charge(std::size_t bytes) {
-    stringBytes += bytes;
-    if (stringBytes > limits.maxTotalStringBytes) return fail("too many string bytes in total");
-    return true;
-}
-
 bool Decoder::State::stringView(std::string_view& out) {
     std::uint32_t h;
     if (!u29(h)) return false;
@@ -347,13 +327,6 @@ bool Decoder::State::stringView(std::string_view& out) {
     if (!in.bytes(len, out)) return truncated();
     if (len > 0) strings.push_back(out);
     return charge(len);
-}
-
-bool Decoder::State::reference(std::uint32_t index, Value& out) {
-    if (index >= objects.size()) return fail("object reference out of range");
-    if (!objects[index].done) return fail("reference to an object still being read");
-    out = objects[index].value;
-    return true;
 }
 
 bool Decoder::State::date(Value& out) {
@@ -390,8 +363,7 @@ bool Decoder::State::array(Value& out, std::size_t depth) {
     if (dense > limits.maxElements) return fail("array longer than the limit");
     // Every entry takes at least one byte.
     if (dense > in.remaining()) return fail("array longer than the input");
-    std::size_t slot = objects.size();
-    objects.emplace_back();
+    std::size_t slot = reserveSlot();
 
     const std::size_t mark = scratch.size();
     if (!members(depth)) return false;
@@ -452,8 +424,7 @@ bool Decoder::State::object(Value& out, std::size_t depth) {
     if (sealed > in.remaining()) return fail("more sealed members than the input holds");
     if (!charge(traits[t].className.size())) return false;
 
-    std::size_t slot = objects.size();
-    objects.emplace_back();
+    std::size_t slot = reserveSlot();
     Value rec = Value::record();
     auto* data = rec.recordData();
     data->className = std::string(traits[t].className);
@@ -477,7 +448,7 @@ bool Decoder::State::object(Value& out, std::size_t depth) {
 }
 
 bool Decoder::State::value(Value& out, std::size_t depth) {
-    if (++items > limits.maxTotalItems) return fail("more values than the limit");
+    if (!countValue()) return false;
     std::uint8_t marker;
     if (!in.u8(marker)) return truncated();
     switch (marker) {
@@ -535,10 +506,7 @@ bool Decoder::State::value(Value& out, std::size_t depth) {
 }
 
 Decoder::Decoder(std::span<const std::uint8_t> in, Limits limits)
-    : m_state(std::make_shared<State>()) {
-    m_state->in.in = in;
-    m_state->limits = limits;
-}
+    : m_state(std::make_shared<State>(in, limits)) {}
 
 bool Decoder::read(Value& out) {
     if (!m_state->error.empty()) return false;

@@ -14,6 +14,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/amf3.h"
 #include "platform/value.h"
 
 namespace wexo::amfbytes {
@@ -74,6 +75,62 @@ struct Reader {
         if (remaining() < n) return false;
         out = std::string_view(reinterpret_cast<const char*>(in.data() + pos), n);
         pos += n;
+        return true;
+    }
+};
+
+// What a decoder keeps while it reads one untrusted input: the cursor, what it has used of the
+// limits' budgets, the objects read so far (for references) and the first error.
+struct DecodeState {
+    DecodeState(std::string_view format, std::span<const std::uint8_t> bytes, amf3::Limits limits)
+        : in{bytes}, limits(limits), format(format) {}
+
+    Reader in;
+    amf3::Limits limits;
+    std::string_view format;  // "amf0" or "amf3", the errors' prefix
+    std::string error;
+    std::size_t items = 0;
+    std::size_t stringBytes = 0;
+    struct Slot {
+        Value value;
+        bool done = false;  // false while its children are being read
+    };
+    std::vector<Slot> objects;
+
+    // The first failure is the one reported.
+    bool fail(std::string_view what) {
+        if (error.empty())
+            error = std::string(format) + ": " + std::string(what) + " at byte " +
+                    std::to_string(in.pos);
+        return false;
+    }
+    bool truncated() { return fail("input ends inside a value"); }
+
+    // One more value; false past the limit of values.
+    bool countValue() {
+        if (++items > limits.maxTotalItems) return fail("more values than the limit");
+        return true;
+    }
+
+    // String bytes materialised, references included.
+    bool charge(std::size_t bytes) {
+        stringBytes += bytes;
+        if (stringBytes > limits.maxTotalStringBytes) return fail("too many string bytes in total");
+        return true;
+    }
+
+    // A place in the object table for an object whose children are still to be read.
+    std::size_t reserveSlot() {
+        objects.emplace_back();
+        return objects.size() - 1;
+    }
+
+    // The finished object at `index`; `unknown` says what an index past the table is. An object
+    // still being read cannot be referenced: that would be a cycle.
+    bool reference(std::size_t index, Value& out, std::string_view unknown) {
+        if (index >= objects.size()) return fail(unknown);
+        if (!objects[index].done) return fail("reference to an object still being read");
+        out = objects[index].value;
         return true;
     }
 };

@@ -2,6 +2,7 @@
 #include "players/hero_pools.h"
 
 #include "career/hub.h"
+#include "platform/runtime.h"
 #include "players/heroes.h"
 
 namespace wexo {
@@ -15,13 +16,17 @@ Value poolList(int k) {
 }  // namespace
 
 void resetHeroPools() {
-    GAME::hero1 = poolList(1);
-    GAME::hero2 = poolList(2);
-    GAME::hero3 = poolList(3);
-    GAME::hero4 = poolList(4);
-    GAME::hero5 = poolList(5);
+    for (int k = 1; k <= 5; ++k) positionPool(k) = poolList(k);
     GAME::allhero = Value::list();
     for (auto name : allHeroNames()) GAME::allhero.push(name);
+}
+
+Value& positionPool(int k) {
+    return GAME::heroPools[k >= 1 && k <= 5 ? static_cast<std::size_t>(k - 1) : 4];
+}
+
+void shuffleHeroPools() {
+    for (Value& pool : GAME::heroPools) rng().shuffle(pool);
 }
 
 }  // namespace wexo

@@ -43,10 +43,7 @@ CRD::CRD() : Clip("CRD") {
 
     nxuan = std::make_shared<XUANS>();
     anngb = makeSheetCloseButton(*nxuan);
-    anngm = std::make_shared<ANN>();
-    anngm->name = "anngm";
-    anngm->setLabel("购买");
-    onClick(*anngm, "gmFun", [this] { gmFun(); });
+    anngm = makeSheetActionButton("购买", "gmFun", [this] { gmFun(); });
 
     ggb = std::make_shared<GGB>();
     addChild(ggb);

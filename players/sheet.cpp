@@ -120,4 +120,13 @@ std::shared_ptr<ANN> makeSheetCloseButton(XUANS& sheet) {
     return button;
 }
 
+std::shared_ptr<ANN> makeSheetActionButton(std::string_view label, std::string_view handlerName,
+                                           std::function<void()> handler) {
+    auto button = std::make_shared<ANN>();
+    button->name = "anngm";
+    button->setLabel(label);
+    onClick(*button, handlerName, std::move(handler));
+    return button;
+}
+
 }  // namespace wexo

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <string_view>
 
@@ -70,5 +71,8 @@ class XUANS : public Clip, public PlayerFields {
 
 // A close button for a sheet: labelled "关闭", detaching the sheet when pressed.
 std::shared_ptr<ANN> makeSheetCloseButton(XUANS& sheet);
+// The sheet's action button "anngm": its label, and `handler` (named `handlerName`) on a press.
+std::shared_ptr<ANN> makeSheetActionButton(std::string_view label, std::string_view handlerName,
+                                           std::function<void()> handler);
 
 }  // namespace wexo

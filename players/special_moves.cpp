@@ -73,34 +73,6 @@ constexpr std::array<SpecialMove, 35> kTable = {{
     {kPhraseCard128, 8000, 8000, {}, {kReportCard128}},
 }};
 
-void appendPiece(std::string& out, const PhrasePiece& p, const PhraseTexts& t) {
-    switch (p.part) {
-        case PhrasePart::Text:
-            out += p.text;
-            return;
-        case PhrasePart::Actor:
-            out += t.actor;
-            return;
-        case PhrasePart::Target:
-            out += t.target;
-            return;
-        case PhrasePart::Place:
-            if (t.placeNumber.empty()) {
-                out += t.place;
-            } else {
-                out += t.placeNumber;
-                out += p.text;
-            }
-            return;
-        case PhrasePart::ActingSide:
-            out += t.actingSide;
-            return;
-        case PhrasePart::OtherSide:
-            out += t.otherSide;
-            return;
-    }
-}
-
 }  // namespace
 
 std::span<const SpecialMove> specialMoveTable() {
@@ -117,7 +89,7 @@ const SpecialMove* specialMove(std::string_view value) {
 std::string movePhrase(const SpecialMove& move, const PhraseTexts& texts, int minute, int& chu) {
     if (!move.pieces.empty()) {
         std::string out;
-        for (const PhrasePiece& p : move.pieces) appendPiece(out, p, texts);
+        appendPhrase(out, move.pieces, texts);
         return out;
     }
     if (!move.usesChu()) return std::string(move.sentences[0]);

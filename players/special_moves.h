@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "players/move_phrases.h"
+#include "players/phrase.h"
 
 namespace wexo {
 
@@ -29,16 +30,6 @@ inline constexpr std::array<std::string_view, 10> kGenericWords = {
 
 }  // namespace moves
 
-// A piece of a generic row's phrase: literal text or one of the texts the match supplies.
-enum class PhrasePart { Text, Actor, Target, Place, ActingSide, OtherSide };
-
-struct PhrasePiece {
-    PhrasePart part;
-    // Text: the literal. Place: what follows the place number where a phrase writes the
-    // number in place of the place text ("路" in "在3路,"), empty otherwise.
-    std::string_view text;
-};
-
 struct SpecialMove {
     std::string_view value;
     int e;  // experience amount
@@ -58,18 +49,6 @@ std::span<const SpecialMove> specialMoveTable();
 // The row of a special-move value by exact text; nullptr for "控制", the phrases of cards
 // 129/154 and 153, the empty text and anything else.
 const SpecialMove* specialMove(std::string_view value);
-
-// The texts a generic phrase is built from.
-struct PhraseTexts {
-    std::string_view actor;
-    std::string_view target;
-    std::string_view place;
-    std::string_view actingSide;
-    std::string_view otherSide;
-    // When set ("1".."5"), the phrases write the place number (and the piece's suffix) where
-    // they otherwise write the place text: the watched match's report.
-    std::string_view placeNumber = {};
-};
 
 // The phrase of one special-move event. For the row that follows `chu`, the first play in a
 // match (chu 0) depends on the minute and sets chu to 1; later plays take the third sentence.

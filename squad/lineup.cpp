@@ -52,10 +52,7 @@ BZMV::BZMV() : Clip("BZMV") {
 
     nxuan = std::make_shared<XUANS>();
     anngb = makeSheetCloseButton(*nxuan);
-    anngm = std::make_shared<ANN>();
-    anngm->name = "anngm";
-    anngm->setLabel("确定位置");
-    onClick(*anngm, "qdFun", [this] { qdFun(); });
+    anngm = makeSheetActionButton("确定位置", "qdFun", [this] { qdFun(); });
     ggb = std::make_shared<GGB>();
 
     if (!index::hasKey("zrArr"))

@@ -8,6 +8,7 @@
 
 #include "career/widgets.h"
 #include "platform/display.h"
+#include "players/card_row.h"
 
 namespace wexo {
 
@@ -30,7 +31,7 @@ class BZMV : public Clip {
     static constexpr std::array<std::string_view, 5> kPositionLabels = {
         "一\n号\n位", "二\n号\n位", "三\n号\n位", "四\n号\n位", "五\n号\n位"};
     // Card k stands at kCardX[k - 1]; the lower row while setting, the upper row after.
-    static constexpr std::array<double, 5> kCardX = {70, 240, 410, 580, 750};
+    static constexpr std::array<double, 5> kCardX = kPositionCardX;
     static constexpr double kLowerY = 420, kUpperY = 104;
 
     std::array<std::shared_ptr<ZHK>, 5> A;  // A[k - 1] is card Ak, showing roster slot k

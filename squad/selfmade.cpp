@@ -3,9 +3,9 @@
 
 #include <algorithm>
 
-#include "career/hub.h"
 #include "career/index.h"
 #include "platform/runtime.h"
+#include "players/hero_pools.h"
 #include "players/sheet.h"
 
 namespace wexo {
@@ -65,21 +65,6 @@ constexpr BestPosition kBest[] = {
     {"wz1", 1, "一号位", "暴走"}, {"wz2", 2, "二号位", "三杀"}, {"wz3", 3, "三号位", "战意"},
     {"wz4", 4, "四号位", "游走"}, {"wz5", 5, "五号位", "游走"},
 };
-
-Value& pool(int k) {
-    switch (k) {
-        case 1:
-            return GAME::hero1;
-        case 2:
-            return GAME::hero2;
-        case 3:
-            return GAME::hero3;
-        case 4:
-            return GAME::hero4;
-        default:
-            return GAME::hero5;
-    }
-}
 
 std::string joinWithPause(const std::vector<std::string>& labels) {
     std::string out;
@@ -226,13 +211,13 @@ void ZZDY::jsscFun() {
     const Position& best = dywz[4];
     const Position& second = dywz[3];
 
-    for (int k = 1; k <= 5; ++k) rng().shuffle(pool(k));
+    shuffleHeroPools();
 
     const BestPosition* pick = &kBest[0];
     for (const auto& b : kBest)
         if (best.zd == b.field) pick = &b;
     scyx = Value::list();
-    const Value& heroes = pool(pick->pool);
+    const Value& heroes = positionPool(pick->pool);
     for (std::size_t i = 0; i < 5 && i < heroes.size(); ++i) scyx.push(heroes.at(i));
     wzsmb = pick->word;
     dazhao = pick->move;

@@ -26,6 +26,7 @@
 #include "platform/settings.h"
 #include "platform/user_settings.h"
 #include "players/card.h"
+#include "players/card_row.h"
 #include "players/player_fields.h"
 #include "players/roster.h"
 
@@ -113,7 +114,7 @@ struct PicksHost {
                 index::zrArr.push(f.namea);
             }
         }
-        const double xs[] = {70, 240, 410, 580, 750};
+        const auto& xs = kPositionCardX;
         st.dswanb = {2, 4, 3, 0, 1};
         for (int i = 0; i < 5; ++i) {
             PlayerFields f;

@@ -1679,6 +1679,9 @@ class WholeMatches : public Events {
                         case PhrasePart::OtherSide:
                             p.push_back(slots['S']);
                             break;
+                        case PhrasePart::Minute:
+                        case PhrasePart::Outcome:
+                            break;  // the event's own line has these, a move's phrase none
                         case PhrasePart::Place:
                             if (v.movePlace == MovePlace::Digit) {
                                 p.push_back(slots['Q']);

@@ -14,6 +14,7 @@
 #include "career/index.h"
 #include "game_init.h"
 #include "players/card.h"
+#include "players/card_row.h"
 #include "players/hero_pools.h"
 #include "players/heroes.h"
 #include "players/player_fields.h"
@@ -26,8 +27,6 @@ namespace wexo {
 namespace {
 
 using testing::ArtKind;
-
-constexpr std::array<double, 5> kPositionX = {70, 240, 410, 580, 750};
 
 Value rosterRecord(int card) {
     PlayerFields f;
@@ -96,9 +95,10 @@ class PicksTest : public ::testing::Test {
             host->addChild(card);
         }
         for (int k = 1; k <= 5; ++k) {
-            st.B[std::size_t(st.dswanb[std::size_t(k - 1)])]->x = kPositionX[std::size_t(k - 1)];
+            st.B[std::size_t(st.dswanb[std::size_t(k - 1)])]->x =
+                kPositionCardX[std::size_t(k - 1)];
             auto card = std::make_shared<ZHK>();
-            card->x = kPositionX[std::size_t(k - 1)];
+            card->x = kPositionCardX[std::size_t(k - 1)];
             card->y = 350;
             // A line-up name without a squad record leaves the card in its start state.
             const std::string name = index::zrArr.at(std::size_t(k - 1)).str();
