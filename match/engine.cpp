@@ -156,26 +156,8 @@ void MatchScreen::placeLineUp(Row& row, double y) {
         card.x = kPositionX[p];
         card.y = y;
         if (!card.parent()) addChild(row[p]);
+        lineUpCard(card, static_cast<int>(p), PositionViews::Record, LineUpRecords::Every);
     }
-    for (std::size_t s = 0; s < 5; ++s) {
-        Value rec = index::heroArr.at(s);
-        if (!rec.isRecord()) continue;
-        const std::string handle = rec.get("namea").toString();
-        for (std::size_t p = 0; p < 5; ++p) {
-            if (index::zrArr.at(p).isString() && index::zrArr.at(p).str() == handle)
-                GEITT(*row[p], rec, handle, static_cast<int>(p), PositionViews::Record);
-        }
-    }
-}
-
-Value MatchScreen::squadRecord(std::string_view handle) {
-    // A card whose line-up name matched no player holds no handle and opens nothing.
-    if (handle.empty()) return {};
-    for (std::size_t s = 0; s < index::heroArr.size(); ++s) {
-        Value rec = index::heroArr.at(s);
-        if (rec.isRecord() && rec.get("namea").toString() == handle) return rec;
-    }
-    return {};
 }
 
 std::vector<int> MatchScreen::greedyPicks(const Ratings& ratings) {

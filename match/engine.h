@@ -132,8 +132,6 @@ class MatchScreen : public Clip {
     // Our row: cards at the position x and `y`, card k filled from the squad record that bears
     // the line-up's name k, with the record's own values.
     void placeLineUp(Row& row, double y);
-    // The squad record (heroArr of index) with this handle; undefined when none.
-    static Value squadRecord(std::string_view handle);
     // The position assignment of a row; returns position -> card index 0..4.
     static std::array<int, 5> assign(Row& row, const Ratings& ratings);
     // The greedy picks alone (before the repair), for position K = 1..5.

@@ -3,6 +3,7 @@
 
 #include "career/index.h"
 #include "career/widgets.h"
+#include "match/squad_lookup.h"
 #include "online/lobby.h"
 #include "online/opponent_panel.h"
 #include "platform/remoting.h"
