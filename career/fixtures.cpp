@@ -19,7 +19,9 @@ struct NamedRound {
     std::vector<std::pair<const char*, const char*>> pairings;
 };
 
-// The table as the season is drawn up, by team names.
+// The table as the season is drawn up, by team names. Weeks 26, 27 and 31 each pair one team
+// twice (C9, IG, EHOME) and leave one out (TE, TE, NiP): kept on purpose, as the season has
+// always been played so and the standings of every save count those rounds' points.
 // clang-format off
 const std::vector<NamedRound>& namedRounds() {
     static const std::vector<NamedRound> rounds = {
