@@ -116,14 +116,14 @@ const Round* roundOfWeek(int week) {
 
 const Round* pointsRound(int dqz) {
     if (dqz >= 3 && dqz <= season::kCupLastWeek + 1 && dqz % 2 == 1) return roundOfWeek(dqz - 1);
-    if (dqz >= season::kGroupFirstWeek + 1 && dqz <= season::kGroupLastWeek + 1)
+    if (dqz >= season::kGroupFirstWeek + 1 && dqz <= season::kAfterGroupWeek)
         return roundOfWeek(dqz - 1);
     return nullptr;
 }
 
 const Round* resultsRound(int dqz) {
     if (dqz >= 2 && dqz <= season::kCupLastWeek + 1) return roundOfWeek(dqz - dqz % 2);
-    if (dqz >= season::kGroupFirstWeek + 1 && dqz <= season::kGroupLastWeek + 1)
+    if (dqz >= season::kGroupFirstWeek + 1 && dqz <= season::kAfterGroupWeek)
         return roundOfWeek(dqz - 1);
     return nullptr;
 }

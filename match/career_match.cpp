@@ -3,6 +3,7 @@
 
 #include "career/hub.h"
 #include "career/index.h"
+#include "career/season.h"
 #include "match/picks.h"
 #include "match/press.h"
 #include "match/squad_lookup.h"
@@ -24,7 +25,7 @@ BISHAI::BISHAI() : MatchScreen(careerVariant()) {
 void BISHAI::dsjlFun() {
     // Playoff weeks take the block of the next playoff opponent; a name outside the table
     // (or no list) keeps the pointer the hub read.
-    if (index::dqz >= 37) {
+    if (index::dqz >= season::kAfterGroupWeek) {
         const int base = baseSlotOfTeam(index::tidsArr.at(0).toString());
         if (base >= 0) index::dsint = base;
     }
@@ -79,7 +80,7 @@ void BISHAI::verdictEffects(const Verdict& v) {
     if (v.won) index::zhiji = addTenths(index::zhiji, 1);
     if (index::tidsArr.isList()) {
         Value list = index::tidsArr.deepCopy();
-        if (index::dqz > 38 && list.size() > 0) list.removeAt(0);
+        if (index::dqz > season::kRoundsEndWeek && list.size() > 0) list.removeAt(0);
         index::tidsArr = list;
     }
     index::dqz += 1;
@@ -101,7 +102,7 @@ void BISHAI::close() {
         index::lxbc += 1;
         index::lxcc = 0;
     }
-    GAME::bsjs = index::dqz > 38 ? 2 : 1;
+    GAME::bsjs = index::dqz > season::kRoundsEndWeek ? 2 : 1;
     if (index::lxbc > index::lxbczg) index::lxbczg = index::lxbc;
     if (index::lxcc > index::lxcczg) index::lxcczg = index::lxcc;
     for (int k = 2; k <= 8; ++k) GAME::bsjg[k] = rng().draw(2) - 1;
