@@ -6,7 +6,6 @@
 #include "career/season.h"
 #include "match/picks.h"
 #include "match/press.h"
-#include "match/squad_lookup.h"
 #include "platform/runtime.h"
 #include "players/card.h"
 #include "players/roster.h"
@@ -31,19 +30,6 @@ void BISHAI::dsjlFun() {
     }
     index::dsArr = Value::list();
     buildRow(index::dsint, index::dsArr, dswz);
-    for (std::size_t i = 0; i < 5; ++i) m_topRecords[i] = index::dsArr.at(i);
-}
-
-void BISHAI::creat() {
-    // 1. The opponent's row.
-    placeRow(st.B, kTopY, index::dsArr);
-    // 2. Our row by the line-up, with the squad record's own values.
-    placeLineUp(st.A, kBottomY);
-    wireCards();
-    // 3. The result popup waits, its first button hidden.
-    resultPopup->a1().visible = false;
-    // 4. The opponent's positions.
-    st.dswanb = assign(st.B, dswz);
 }
 
 // The opponent's tactic and roles, then our tactic, heroes and roles; the fifth role opens the
@@ -55,22 +41,6 @@ void BISHAI::startPicks() {
 
 void BISHAI::xwfun() {
     DUIHUA::xwfun(st.A, st.B);
-}
-
-Value BISHAI::cardRecord(bool top, int k) {
-    if (k < 1 || k > 5) return {};
-    if (top) return m_topRecords[static_cast<std::size_t>(k - 1)];
-    // A card whose line-up name matched no player holds no handle and opens nothing.
-    return squadRecord(cardA(k).namea);
-}
-
-void BISHAI::startAnalysis() {
-    MatchScreen::startAnalysis();
-    m_summary = analyseAndSummarise(st);
-}
-
-std::string BISHAI::summaryText() {
-    return m_summary;
 }
 
 void BISHAI::verdictEffects(const Verdict& v) {
