@@ -11,6 +11,10 @@ namespace wexo {
 
 namespace {
 
+// The calendar marks the weeks from the group stage's end to this one as training by a rule of
+// its own; no playoff starts before week 44, so they are training weeks either way.
+constexpr int kQuietLastWeek = 39;
+
 void insensitive(Clip& clip) {
     for (const char* name : {"a1", "a2", "xx"}) clip.child(name)->mouseEnabled = false;
 }
@@ -37,11 +41,12 @@ CKSC::CKSC() : Clip("CKSC") {
 }
 
 bool CKSC::matchWeek(int n, int place) {
-    bool match = n % 2 == 0 && n < 20;
-    if (n > 50) match = false;
-    if (n >= 37 && n <= 39) match = false;
-    if (n >= 22 && n <= 36) match = true;
-    if (int first = season::firstPlayoffWeek(place); first != 0 && n >= first && n <= 50)
+    bool match = n % 2 == 0 && n <= season::kCupLastWeek;
+    if (n > season::kLastPlayoffWeek) match = false;
+    if (n >= season::kAfterGroupWeek && n <= kQuietLastWeek) match = false;
+    if (n >= season::kGroupFirstWeek && n <= season::kGroupLastWeek) match = true;
+    if (int first = season::firstPlayoffWeek(place);
+        first != 0 && n >= first && n <= season::kLastPlayoffWeek)
         match = true;
     return match;
 }
@@ -60,7 +65,7 @@ void CKSC::creat() {
             cell->y = kGridY + r * kCellPitchY;
             addChild(cell);
             cell->a2().text = "第" + std::to_string(num) + "周";
-            if (num >= 53) cell->visible = false;
+            if (num > season::kSeasonWeeks) cell->visible = false;
             bool match = matchWeek(num, place);
             cell->xx().gotoAndStop(match ? 2 : 1);
             cell->a1().text = match ? "比赛" : "训练";
@@ -86,7 +91,8 @@ void CKSC::arrFun(const RIQI& cell) {
     } else if (n >= season::kGroupFirstWeek && n <= season::kGroupLastWeek) {
         rizhi->a1().text = "TI小组循环赛";
         rizhi->xx().gotoAndStop(2);
-        rizhi->a2().text = "这一天是TI小组循环赛比赛日，对手为 " + index::lsJBb.at(n - 22).str() +
+        rizhi->a2().text = "这一天是TI小组循环赛比赛日，对手为 " +
+                           index::lsJBb.at(n - season::kGroupFirstWeek).str() +
                            " 战队，小组赛采用BO1比赛制，前2名进入胜者组，3-10名进入败者组。";
     } else {
         rizhi->a1().text = "训练日";

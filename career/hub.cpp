@@ -5,6 +5,7 @@
 #include "career/fixtures.h"
 #include "career/index.h"
 #include "career/leaderboard.h"
+#include "career/season.h"
 #include "career/standings.h"
 #include "match/career_match.h"
 #include "match/press.h"
@@ -221,7 +222,7 @@ void GAME::bsFun() {
     index::dsint = stored.present() ? stored.toInt() : 0;
     auto match = std::make_shared<BISHAI>();
     addChild(match);
-    if (index::dqz < 37) {
+    if (index::dqz < season::kAfterGroupWeek) {
         addChild(nsc);
         nsc->creat();
         onClick(*nsc, "bldFun", [this] { nsc->removeFromParent(); });

@@ -17,47 +17,48 @@ class GAME;
 
 class index : public Clip {
   public:
-    // ---- career state (class-level; every screen reads and writes these directly)
-    static int win;
-    static int loss;
-    static std::unique_ptr<Store> kksa;
-    static Value heroArr;    // list of player records, by roster slot
-    static Value herodjArr;  // list of ranks by slot
-    static std::string ZDMC;
-    static double zhiji;
-    static double gongzi;
-    static int SJKAPAI;
-    static int gamedyc;
-    static Value xxArr;  // news queue, oldest first
-    static int fssl;
-    static Value zrArr;  // line-up: handles by position
-    static int dqz;
-    static Value zdArr;  // roster pool: slot -> card number
-    static Value dsArr;
-    static Value dsArra;
-    static int dsint;
-    static int dsinta;
-    static std::string dsmc;
-    static int sj;
-    static int Lsjb;
-    static const Value lsJBa;
-    static const Value lsJBb;
-    static const Value lsJBc;
-    static double zdjf[17];                     // zdjf[1]..zdjf[16]
-    static std::optional<std::string> webname;  // no value: no online ID yet
-    static std::string dyzt[6];                 // dyzt[1]..dyzt[5]
-    static int dyint[6];                        // dyint[1]..dyint[5]
-    static int jhspm;
-    static int xlcs;
-    static std::string pm[11];  // pm[1]..pm[10]
-    static Value tidsArr;
-    static int tijs;
-    static int lxcc;
-    static int lxbc;
-    static int lxcczg;
-    static int lxbczg;
-    static int gogogo;
-    static int scshu;
+    // ---- career state (class-level; every screen reads and writes these directly). Money is
+    // in 万; a slot is a player's roster slot (purchase order), a position the line-up's 1..5.
+    static int win;                      // online wins of the user's team
+    static int loss;                     // online losses of the user's team
+    static std::unique_ptr<Store> kksa;  // the save, the store "wexo30"
+    static Value heroArr;                // the user's player records, by roster slot
+    static Value herodjArr;              // each slot's rank, "青铜" .. "钻石"
+    static std::string ZDMC;             // the team's name
+    static double zhiji;                 // funds in 万, to one decimal
+    static double gongzi;                // wage room left
+    static int SJKAPAI;                  // 5 for every new career; nothing reads it
+    static int gamedyc;                  // 1 once a hub notice was closed; 0 shows the welcome
+    static Value xxArr;                  // news queue, oldest first
+    static int fssl;                     // the team's fans
+    static Value zrArr;                  // line-up: the handle (namea) at each position
+    static int dqz;                      // the week of the season, 1..52 (53 after a bet in 52)
+    static Value zdArr;                  // roster pool: slot -> card number
+    static Value dsArr;                  // the current opponent's five records
+    static Value dsArra;                 // the second team of a watched match
+    static int dsint;                    // the pool slot where the next opponent's five begin
+    static int dsinta;                   // the same for the second team of a watched match
+    static std::string dsmc;             // the next opponent's name, for the press conference
+    static int sj;             // the stage: 0 cup, 1 group, 2 winners' bracket, 3 losers' bracket
+    static int Lsjb;           // the cup table fills only while it is 1; nothing changes it
+    static const Value lsJBa;  // the cup's ten teams, in the order of zdjf[1..10]
+    static const Value lsJBb;  // the group stage's sixteen teams, in the order of zdjf[1..16]
+    static const Value lsJBc;  // further team names that no screen shows
+    static double zdjf[17];    // zdjf[1]..zdjf[16]: league points by place in lsJBa / lsJBb
+    static std::optional<std::string> webname;  // the online ID; no value: none yet
+    static std::string dyzt[6];                 // dyzt[1]..dyzt[5]: each slot's form text
+    static int dyint[6];                        // dyint[1]..dyint[5]: loaded and reset, else unused
+    static int jhspm;                           // the user's final group place, 1..10; 0 for none
+    static int xlcs;                            // loaded and reset, else unused
+    static std::string pm[11];  // pm[1]..pm[10]: the group table's teams by final place
+    static Value tidsArr;       // the playoff opponents still to play, the next one first
+    static int tijs;            // 1 once the playoff run is over
+    static int lxcc;            // the current run of won matches
+    static int lxbc;            // the current run of lost matches
+    static int lxcczg;          // the best run of won matches
+    static int lxbczg;          // the best run of lost matches
+    static int gogogo;          // 1: a new career has its five players; the root screen clears it
+    static int scshu;           // matches won in all
     // A stage's end that its last round left due and that has not run yet: 1 the cup's, 2 the
     // group stage's, 0 none. Saved with that round's points, so a restart still ends the stage.
     static int scjs;

@@ -125,7 +125,7 @@ std::optional<PlayoffOutcome> playoffOutcome(bool won) {
 // refresh a frame later applies the same to the fields and shows it, so the screens change
 // when they always did and a crash in between loses nothing.
 void GAME::putHandOver() {
-    if (bsjs == 1 && index::dqz < 38) {
+    if (bsjs == 1 && index::dqz < season::kRoundsEndWeek) {
         double points[17];
         std::copy(std::begin(index::zdjf), std::end(index::zdjf), std::begin(points));
         const Round* round = addRoundPoints(points);
@@ -157,7 +157,7 @@ void GAME::suaxing() {
     }
 
     // 3. After the group stage the points start again from nothing.
-    if (index::dqz > 37) {
+    if (index::dqz > season::kAfterGroupWeek) {
         for (int k = 1; k <= 16; ++k) index::zdjf[k] = 0;
         putPoints(1, 16);
         index::put("jhspm", index::jhspm);
@@ -167,7 +167,7 @@ void GAME::suaxing() {
     }
 
     // 4. Only a bet in week 52 takes the week past the season.
-    if (index::dqz >= 53) {
+    if (index::dqz > season::kSeasonWeeks) {
         index::dqz = 1;
         riqi->visible = false;
     }
@@ -198,7 +198,7 @@ void GAME::suaxing() {
         xldz->text = "下一场对手：" + *name;
 
     // 8., 9. The hand-over, handled once: each clears `bsjs`.
-    if (bsjs == 1 && index::dqz < 38) roundResults();
+    if (bsjs == 1 && index::dqz < season::kRoundsEndWeek) roundResults();
     if (bsjs == 2) playoffResult();
     scheduleStageEnd();
 

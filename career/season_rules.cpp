@@ -24,7 +24,7 @@ std::optional<std::string> nextOpponent(int dqz, int tijs, const Value& tidsArr)
     if (dqz > kCupLastWeek && dqz < kGroupFirstWeek) return index::lsJBb.at(0).str();
     if (dqz >= kGroupFirstWeek && dqz <= kGroupLastWeek)
         return index::lsJBb.at(dqz - kGroupFirstWeek).str();
-    if (dqz >= 37 && tijs == 0) {
+    if (dqz >= kAfterGroupWeek && tijs == 0) {
         Value next = tidsArr.at(0);
         if (next.isString()) return next.str();
     }

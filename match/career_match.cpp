@@ -3,9 +3,9 @@
 
 #include "career/hub.h"
 #include "career/index.h"
+#include "career/season.h"
 #include "match/picks.h"
 #include "match/press.h"
-#include "match/squad_lookup.h"
 #include "platform/runtime.h"
 #include "players/card.h"
 #include "players/roster.h"
@@ -24,25 +24,12 @@ BISHAI::BISHAI() : MatchScreen(careerVariant()) {
 void BISHAI::dsjlFun() {
     // Playoff weeks take the block of the next playoff opponent; a name outside the table
     // (or no list) keeps the pointer the hub read.
-    if (index::dqz >= 37) {
+    if (index::dqz >= season::kAfterGroupWeek) {
         const int base = baseSlotOfTeam(index::tidsArr.at(0).toString());
         if (base >= 0) index::dsint = base;
     }
     index::dsArr = Value::list();
     buildRow(index::dsint, index::dsArr, dswz);
-    for (std::size_t i = 0; i < 5; ++i) m_topRecords[i] = index::dsArr.at(i);
-}
-
-void BISHAI::creat() {
-    // 1. The opponent's row.
-    placeRow(st.B, kTopY, index::dsArr);
-    // 2. Our row by the line-up, with the squad record's own values.
-    placeLineUp(st.A, kBottomY);
-    wireCards();
-    // 3. The result popup waits, its first button hidden.
-    resultPopup->a1().visible = false;
-    // 4. The opponent's positions.
-    st.dswanb = assign(st.B, dswz);
 }
 
 // The opponent's tactic and roles, then our tactic, heroes and roles; the fifth role opens the
@@ -56,22 +43,6 @@ void BISHAI::xwfun() {
     DUIHUA::xwfun(st.A, st.B);
 }
 
-Value BISHAI::cardRecord(bool top, int k) {
-    if (k < 1 || k > 5) return {};
-    if (top) return m_topRecords[static_cast<std::size_t>(k - 1)];
-    // A card whose line-up name matched no player holds no handle and opens nothing.
-    return squadRecord(cardA(k).namea);
-}
-
-void BISHAI::startAnalysis() {
-    MatchScreen::startAnalysis();
-    m_summary = analyseAndSummarise(st);
-}
-
-std::string BISHAI::summaryText() {
-    return m_summary;
-}
-
 void BISHAI::verdictEffects(const Verdict& v) {
     // In memory only: the close writes these keys with its own in one flush, so a quit before
     // the close replays the week's match. The list is replaced, not changed in place, as the
@@ -79,7 +50,7 @@ void BISHAI::verdictEffects(const Verdict& v) {
     if (v.won) index::zhiji = addTenths(index::zhiji, 1);
     if (index::tidsArr.isList()) {
         Value list = index::tidsArr.deepCopy();
-        if (index::dqz > 38 && list.size() > 0) list.removeAt(0);
+        if (index::dqz > season::kRoundsEndWeek && list.size() > 0) list.removeAt(0);
         index::tidsArr = list;
     }
     index::dqz += 1;
@@ -101,7 +72,7 @@ void BISHAI::close() {
         index::lxbc += 1;
         index::lxcc = 0;
     }
-    GAME::bsjs = index::dqz > 38 ? 2 : 1;
+    GAME::bsjs = index::dqz > season::kRoundsEndWeek ? 2 : 1;
     if (index::lxbc > index::lxbczg) index::lxbczg = index::lxbc;
     if (index::lxcc > index::lxcczg) index::lxcczg = index::lxcc;
     for (int k = 2; k <= 8; ++k) GAME::bsjg[k] = rng().draw(2) - 1;

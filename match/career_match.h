@@ -2,9 +2,6 @@
 // set-up order, the verdict's career effects and the hand-back to the hub.
 #pragma once
 
-#include <array>
-#include <string>
-
 #include "match/engine.h"
 
 namespace wexo {
@@ -17,25 +14,17 @@ class BISHAI : public MatchScreen {
     // Set-up: the opponent's records, the cards and positions, then the picks.
     BISHAI();
 
-    Ratings dswz;  // the opponent's position ratings
-
     void dsjlFun();
-    void creat();
     // Hands the cards to the press conference (am1/am2 of DUIHUA: A1..A5, B1..B5).
     void xwfun();
 
   protected:
-    Value cardRecord(bool top, int k) override;
-    void startAnalysis() override;
-    std::string summaryText() override;
     void verdictEffects(const Verdict& v) override;
     void resultShown() override;
     void close() override;
 
   private:
     void startPicks();
-    std::array<Value, 5> m_topRecords;  // the opponent's records, kept for the sheet
-    std::string m_summary;              // the pick summary of the start view
 };
 
 }  // namespace wexo

@@ -5,6 +5,7 @@
 
 #include "career/index.h"
 #include "match/events.h"
+#include "match/picks.h"
 #include "match/squad_lookup.h"
 #include "platform/runtime.h"
 #include "players/card.h"
@@ -156,26 +157,21 @@ void MatchScreen::placeLineUp(Row& row, double y) {
         card.x = kPositionX[p];
         card.y = y;
         if (!card.parent()) addChild(row[p]);
-    }
-    for (std::size_t s = 0; s < 5; ++s) {
-        Value rec = index::heroArr.at(s);
-        if (!rec.isRecord()) continue;
-        const std::string handle = rec.get("namea").toString();
-        for (std::size_t p = 0; p < 5; ++p) {
-            if (index::zrArr.at(p).isString() && index::zrArr.at(p).str() == handle)
-                GEITT(*row[p], rec, handle, static_cast<int>(p), PositionViews::Record);
-        }
+        lineUpCard(card, static_cast<int>(p), PositionViews::Record, LineUpRecords::Every);
     }
 }
 
-Value MatchScreen::squadRecord(std::string_view handle) {
-    // A card whose line-up name matched no player holds no handle and opens nothing.
-    if (handle.empty()) return {};
-    for (std::size_t s = 0; s < index::heroArr.size(); ++s) {
-        Value rec = index::heroArr.at(s);
-        if (rec.isRecord() && rec.get("namea").toString() == handle) return rec;
-    }
-    return {};
+void MatchScreen::creat() {
+    // 1. The opponent's row; dsArr empties when the result shows, the sheet still opens them.
+    placeRow(st.B, kTopY, index::dsArr);
+    for (std::size_t i = 0; i < 5; ++i) m_topRecords[i] = index::dsArr.at(i);
+    // 2. Our row by the line-up, with the squad record's own values.
+    placeLineUp(st.A, kBottomY);
+    wireCards();
+    // 3. The result popup waits, its first button hidden.
+    resultPopup->a1().visible = false;
+    // 4. The opponent's positions.
+    st.dswanb = assign(st.B, dswz);
 }
 
 std::vector<int> MatchScreen::greedyPicks(const Ratings& ratings) {
@@ -231,6 +227,13 @@ void MatchScreen::wireCards() {
         onClick(cardB(k), "BFun", [this, k] { BFun(k); });
         onClick(cardA(k), "arrFun", [this, k] { arrFun(k); });
     }
+}
+
+Value MatchScreen::cardRecord(bool top, int k) {
+    if (k < 1 || k > 5) return {};
+    if (top) return m_topRecords[static_cast<std::size_t>(k - 1)];
+    // A card whose line-up name matched no player holds no handle and opens nothing.
+    return squadRecord(cardA(k).namea);
 }
 
 void MatchScreen::BFun(int k) {
@@ -310,7 +313,7 @@ void MatchScreen::bsksFun() {
     startAnalysis();
     // 8. The summary over the start button.
     if (variant.summary) {
-        summaryPopup->setNotice(summaryText(), std::nullopt, "确定", {},
+        summaryPopup->setNotice(m_summary, std::nullopt, "确定", {},
                                 [this] { summaryPopup->removeFromParent(); });
         summaryPopup->x = summaryPopup->y = 0;
         addChild(summaryPopup);
@@ -328,6 +331,7 @@ void fillPositionHandles(MatchState& st) {
 
 void MatchScreen::startAnalysis() {
     fillPositionHandles(st);
+    if (variant.summary) m_summary = analyseAndSummarise(st);
 }
 
 void MatchScreen::bsjsFun() {

@@ -8,8 +8,9 @@
 //    slot into a record list and its position ratings; creatdsCard from a card number),
 //    placeRow (cards at the position x, filled with the position-1 view, clicks wired),
 //    placeLineUp (our row from the line-up and the squad's records), assign (dshuan..dshuan4
-//    with the five bcfFun passes and the final placement), and the card-detail view (nxuan
-//    with "关闭");
+//    with the five bcfFun passes and the final placement), creat (the opponent's records over
+//    our line-up, the opponent placed by position), and the card-detail view (nxuan with
+//    "关闭");
 //  - the flow: the delay toggle, the intro (kaisi), the start view (bsksFun), the start button
 //    (bsjsFun), the tick (minute step, end-minute draw, kind by minute and variant.maxKind,
 //    side draw, actor/target/place, t5Fun, detach until st.replay reattaches), the report
@@ -17,9 +18,11 @@
 //  - the verdict table (decide), whose texts take the variant's side words, the result popup
 //    two seconds later (jieshu) and its button (guanbiFun); a screen may point resultPopup at
 //    its summary popup, and setResultText changes the result's text before or after it shows.
-// The screens fill in the hooks: cardRecord (what a card click shows), startAnalysis and
-// summaryText (the picks' best-hero checks, score and summary), verdictEffects (what the
-// verdict writes), resultShown (which record lists empty) and close (how the screen ends).
+// The hooks have the line-up matches' defaults: cardRecord (what a card click shows: the
+// opponent's records as built, the squad's own records) and startAnalysis (the handles by
+// position, then, where the variant shows a summary, the picks' best-hero checks, score and
+// summary). A screen overrides them only where it differs, and fills in verdictEffects (what
+// the verdict writes), resultShown (which record lists empty) and close (how the screen ends).
 #pragma once
 
 #include <array>
@@ -127,13 +130,16 @@ class MatchScreen : public Clip {
     // The same from a card number of the roster table (the pool not consulted).
     static void creatdsCard(int dh, Value& into, Ratings& ratings);
     static void buildRow(int base, Value& into, Ratings& ratings);
+    Ratings dswz;  // the top row's position ratings, as the builder appends them
     // Cards k = 1..5 at the position x and `y`, filled with records[k-1] (view of position 1).
     void placeRow(Row& row, double y, const Value& records);
     // Our row: cards at the position x and `y`, card k filled from the squad record that bears
     // the line-up's name k, with the record's own values.
     void placeLineUp(Row& row, double y);
-    // The squad record (heroArr of index) with this handle; undefined when none.
-    static Value squadRecord(std::string_view handle);
+    // The line-up matches' set-up: the opponent's records (dsArr, kept for the sheet) on top,
+    // our line-up below, the clicks, the result popup's first button hidden, then the
+    // opponent's positions by dswz.
+    void creat();
     // The position assignment of a row; returns position -> card index 0..4.
     static std::array<int, 5> assign(Row& row, const Ratings& ratings);
     // The greedy picks alone (before the repair), for position K = 1..5.
@@ -165,10 +171,9 @@ class MatchScreen : public Clip {
   protected:
     void wireCards();
     // What a click on card k of a row shows; undefined shows nothing.
-    virtual Value cardRecord(bool top, int k) = 0;
-    // Steps 5 to 7 of the start view (best heroes, handles, score); the handles by default.
+    virtual Value cardRecord(bool top, int k);
+    // Steps 5 to 7 of the start view (best heroes, handles, score).
     virtual void startAnalysis();
-    virtual std::string summaryText() { return {}; }
     virtual void verdictEffects(const Verdict&) {}
     virtual void resultShown() {}
     virtual void close() { removeFromParent(); }
@@ -181,6 +186,8 @@ class MatchScreen : public Clip {
     void guanbiFun();
     void reportUpdate();
     bool m_introDone = false, m_started = false, m_ended = false, m_closing = false;
+    std::array<Value, 5> m_topRecords;  // the opponent's records as creat found them
+    std::string m_summary;              // the pick summary of the start view
 };
 
 }  // namespace wexo

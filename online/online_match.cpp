@@ -38,7 +38,6 @@ WEBDZ::WEBDZ(std::string server)
     m_opponentLosses = loss;
     index::dsArr = Value::list();
     for (int k = 1; k <= 5; ++k) creatds(DSZR::wlds(k).IDa);
-    for (std::size_t i = 0; i < 5; ++i) m_topRecords[i] = index::dsArr.at(i);
     creat();
     tdzsFun();
     onClick(*yxsdan, "yxsdFun", [this] { yxsdFun(); });
@@ -48,28 +47,9 @@ void WEBDZ::creatds(int dh) {
     creatdsCard(dh, index::dsArr, dswz);
 }
 
-void WEBDZ::creat() {
-    placeRow(st.B, kTopY, index::dsArr);
-    placeLineUp(st.A, kBottomY);
-    wireCards();
-    ggb->a1().visible = false;
-    st.dswanb = assign(st.B, dswz);
-}
-
 void WEBDZ::tdzsFun() {
     // No opponent tactic and no opponent roles; the fifth role opens the start view at once.
     picks = ::wexo::tdzsFun(*this, st, [this] { bsksFun(); });
-}
-
-Value WEBDZ::cardRecord(bool top, int k) {
-    if (k < 1 || k > 5) return {};
-    if (top) return m_topRecords[static_cast<std::size_t>(k - 1)];
-    return squadRecord(cardA(k).namea);
-}
-
-void WEBDZ::startAnalysis() {
-    MatchScreen::startAnalysis();
-    m_summary = analyseAndSummarise(st);
 }
 
 void WEBDZ::verdictEffects(const Verdict& v) {

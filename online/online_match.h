@@ -2,7 +2,6 @@
 // the result uploaded to the service and counted on the device.
 #pragma once
 
-#include <array>
 #include <string>
 
 #include "match/engine.h"
@@ -31,7 +30,6 @@ class WEBDZ : public MatchScreen {
     // `server` (host[:port]) is the user's setting unless given.
     explicit WEBDZ(std::string server = {});
 
-    Ratings dswz;                   // the opponent's position ratings
     std::shared_ptr<GGBD> ggb;      // the pick summary, later the result
     std::string gateway;            // the uploads' gateway address
     online::OnlineService service;  // each upload on a new connection
@@ -40,22 +38,16 @@ class WEBDZ : public MatchScreen {
 
     // One opponent record from a card number of the roster table.
     void creatds(int dh);
-    void creat();
     void tdzsFun();
 
   protected:
-    Value cardRecord(bool top, int k) override;
-    void startAnalysis() override;
-    std::string summaryText() override { return m_summary; }
     void verdictEffects(const Verdict& v) override;
     void resultShown() override;
 
   private:
     void uploadFault();
-    std::array<Value, 5> m_topRecords;  // the opponent's records, kept for the sheet
-    std::string m_opponentId;           // WEBID, win and loss when the match was made
+    std::string m_opponentId;  // WEBID, win and loss when the match was made
     int m_opponentWins = 0, m_opponentLosses = 0;
-    std::string m_summary;
 };
 
 }  // namespace wexo

@@ -2,6 +2,7 @@
 #include "squad/lineup.h"
 
 #include "career/index.h"
+#include "match/squad_lookup.h"
 #include "players/card.h"
 #include "players/sheet.h"
 #include "squad/ranks.h"
@@ -149,17 +150,9 @@ void BZMV::duqu() {
         ZHK& card = *A[static_cast<std::size_t>(p - 1)];
         card.y = kUpperY;
         card.visible = true;
-        Value handle = index::zrArr.at(static_cast<std::size_t>(p - 1));
-        if (!handle.isString()) continue;
-        const std::size_t squad = index::heroArr.size();
-        for (std::size_t s = 0; s < squad; ++s) {
-            Value rec = index::heroArr.at(s);
-            Value name = rec.get("namea");
-            if (!name.isString() || name.str() != handle.str()) continue;
-            GEITT(card, rec, handle.str(), p - 1);
-            setBadge(card, s);
-            break;
-        }
+        // The first player with the handle, and its own rank; no player leaves the card as drawn.
+        const int slot = lineUpCard(card, p - 1, PositionViews::Position, LineUpRecords::First);
+        if (slot >= 0) setBadge(card, static_cast<std::size_t>(slot));
     }
 }
 

@@ -6,6 +6,7 @@
 
 #include "career/hub.h"
 #include "career/index.h"
+#include "career/season.h"
 #include "platform/runtime.h"
 #include "players/card.h"
 #include "players/player_fields.h"
@@ -60,7 +61,6 @@ constexpr const char* kLoweredEnd = "属性被降低了.";
 constexpr int kMaxRaised = 10;
 constexpr double kAttemptSeconds = 2;
 constexpr double kSlideSeconds = 0.5;
-constexpr int kSeasonWeeks = 52;
 
 // Where the panel rests once it has slid in.
 constexpr double kPanelX = 24, kPanelY = 330;
@@ -374,7 +374,7 @@ void XLZR::sjFun() {
     // Baochun: the whole roster, as a copy, and the week's end in the same flush, so a quit
     // before the result's button cannot train this week twice.
     index::saveRoster();
-    if (index::dqz < kSeasonWeeks)
+    if (index::dqz < season::kSeasonWeeks)
         index::put("dqz", index::dqz + 1);
     else
         putSeasonReset(Value::list());
@@ -396,7 +396,7 @@ void XLZR::jiesFun() {
     jjInt = 1;
     GAME::newxs = 1;
     removeFromParent();
-    if (index::dqz < kSeasonWeeks) {
+    if (index::dqz < season::kSeasonWeeks) {
         ++index::dqz;
         index::put("dqz", index::dqz);
         if (!m_weekSaved) index::save();

@@ -17,6 +17,7 @@
 
 #include "career/hub.h"
 #include "career/index.h"
+#include "career/season.h"
 #include "game_init.h"
 #include "headless/match_trace.h"
 #include "headless/pilot.h"
@@ -190,8 +191,8 @@ int main(int argc, char** argv) {
             std::mt19937_64 picks(static_cast<std::uint64_t>(seed) ^ 0x5eedbe75ULL);
             std::vector<long long> betWeeks;
             for (long long b = 0; b < bets; ++b)
-                betWeeks.push_back(
-                    static_cast<long long>(picks() % static_cast<std::uint64_t>(seasons * 52)));
+                betWeeks.push_back(static_cast<long long>(
+                    picks() % static_cast<std::uint64_t>(seasons * season::kSeasonWeeks)));
             std::sort(betWeeks.begin(), betWeeks.end());
             std::size_t nextBet = 0;
             long long played = 0;
@@ -256,7 +257,7 @@ int main(int argc, char** argv) {
                     std::printf("  bets: %d watched, %d paid (bottom row won), %d refused\n",
                                 tracer.watched, tracer.bottomWins, refused);
             }
-            placeBets(seasons * 52);  // what the seasons' weeks left over
+            placeBets(seasons * season::kSeasonWeeks);  // what the seasons' weeks left over
             if (failed) code = 1;
         }
         MatchScreen::tracer = nullptr;

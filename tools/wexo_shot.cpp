@@ -15,6 +15,7 @@
 #include "headless/pilot.h"
 #include "match/picks.h"
 #include "match/press.h"
+#include "match/squad_lookup.h"
 #include "platform/art.h"
 #include "platform/events.h"
 #include "platform/remoting.h"
@@ -130,10 +131,7 @@ struct PicksHost {
             auto a = std::make_shared<ZHK>();
             a->x = xs[k];
             a->y = 350;
-            const Value name = index::zrArr.at(std::size_t(k));
-            for (std::size_t s = 0; s < index::heroArr.size(); ++s)
-                if (name.isString() && index::heroArr.at(s).get("namea").str() == name.str())
-                    GEITT(*a, index::heroArr.at(s), name.str(), k);
+            lineUpCard(*a, k, PositionViews::Position, LineUpRecords::Every);
             st.A[std::size_t(k)] = a;
             host->addChild(a);
         }
