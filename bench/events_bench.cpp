@@ -1,12 +1,12 @@
 // Resolving match events: one event of every kind in turn, with its report line.
 #include <benchmark/benchmark.h>
 
+#include "data/special_moves.h"
 #include "game_init.h"
 #include "match/events.h"
 #include "platform/art.h"
 #include "platform/runtime.h"
 #include "players/card.h"
-#include "players/special_moves.h"
 
 using namespace wexo;
 

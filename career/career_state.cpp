@@ -2,10 +2,10 @@
 #include "career/index.h"
 
 #include "career/hub.h"
+#include "data/player_fields.h"
 #include "platform/events.h"
 #include "platform/log.h"
 #include "platform/settings.h"
-#include "players/player_fields.h"
 
 namespace wexo {
 

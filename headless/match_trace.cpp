@@ -6,13 +6,13 @@
 #include "career/hub.h"
 #include "career/index.h"
 #include "career/widgets.h"
+#include "data/special_moves.h"
 #include "headless/pilot.h"
 #include "match/picks.h"
 #include "modes/betting.h"
 #include "modes/watched_match.h"
 #include "online/online_match.h"
 #include "players/card.h"
-#include "players/special_moves.h"
 
 namespace wexo::headless {
 

@@ -8,6 +8,7 @@
 #include "career/hub.h"
 #include "career/index.h"
 #include "career/widgets.h"
+#include "data/roster.h"
 #include "match/career_match.h"
 #include "online/lobby.h"
 #include "online/online_match.h"
@@ -16,7 +17,6 @@
 #include "platform/runtime.h"
 #include "players/card.h"
 #include "players/purchase.h"
-#include "players/roster.h"
 
 namespace wexo::headless {
 

@@ -4,11 +4,11 @@
 #include "career/hub.h"
 #include "career/index.h"
 #include "career/season.h"
+#include "data/roster.h"
 #include "match/picks.h"
 #include "match/press.h"
 #include "platform/runtime.h"
 #include "players/card.h"
-#include "players/roster.h"
 
 namespace wexo {
 

@@ -4,15 +4,15 @@
 #include <algorithm>
 
 #include "career/index.h"
+#include "data/player_fields.h"
+#include "data/ranks.h"
+#include "data/roster.h"
 #include "match/events.h"
 #include "match/picks.h"
 #include "match/squad_lookup.h"
 #include "platform/runtime.h"
 #include "players/card.h"
-#include "players/player_fields.h"
-#include "players/roster.h"
 #include "players/sheet.h"
-#include "squad/ranks.h"
 
 namespace wexo {
 

@@ -8,13 +8,13 @@
 #include <string_view>
 
 #include "career/index.h"
+#include "data/heroes.h"
+#include "data/phrase.h"
+#include "data/special_moves.h"
 #include "match/squad_lookup.h"
 #include "platform/runtime.h"
 #include "platform/value.h"
 #include "players/card.h"
-#include "players/heroes.h"
-#include "players/phrase.h"
-#include "players/special_moves.h"
 
 namespace wexo {
 

@@ -5,11 +5,11 @@
 
 #include "career/index.h"
 #include "career/widgets.h"
+#include "data/heroes.h"
 #include "match/squad_lookup.h"
 #include "platform/runtime.h"
 #include "players/card.h"
 #include "players/hero_pools.h"
-#include "players/heroes.h"
 
 namespace wexo {
 

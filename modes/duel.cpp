@@ -7,12 +7,12 @@
 
 #include "career/hub.h"
 #include "career/index.h"
+#include "data/heroes.h"
+#include "data/player_fields.h"
 #include "platform/runtime.h"
 #include "players/card.h"
 #include "players/hero_card.h"
 #include "players/hero_pools.h"
-#include "players/heroes.h"
-#include "players/player_fields.h"
 #include "players/sheet.h"
 #include "squad/strip.h"
 

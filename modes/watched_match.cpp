@@ -2,11 +2,11 @@
 #include "modes/watched_match.h"
 
 #include "career/index.h"
+#include "data/roster.h"
 #include "modes/betting.h"
 #include "platform/runtime.h"
 #include "players/card.h"
 #include "players/hero_pools.h"
-#include "players/roster.h"
 
 namespace wexo {
 

@@ -2,8 +2,8 @@
 #include "online/opponent_panel.h"
 
 #include "career/widgets.h"
+#include "data/player_fields.h"
 #include "players/card.h"
-#include "players/player_fields.h"
 #include "players/sheet.h"
 
 namespace wexo {

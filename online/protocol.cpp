@@ -4,10 +4,10 @@
 #include <algorithm>
 #include <cmath>
 
+#include "data/roster.h"
 #include "platform/runtime.h"
 #include "platform/settings.h"
 #include "platform/user_settings.h"
-#include "players/roster.h"
 
 namespace wexo::online {
 

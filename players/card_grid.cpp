@@ -2,8 +2,8 @@
 #include "players/card_grid.h"
 
 #include "career/widgets.h"
+#include "data/roster.h"
 #include "players/card.h"
-#include "players/roster.h"
 
 namespace wexo {
 

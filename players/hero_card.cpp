@@ -1,7 +1,7 @@
 // The hero card and the hero table's look-up.
 #include "players/hero_card.h"
 
-#include "players/heroes.h"
+#include "data/heroes.h"
 
 namespace wexo {
 

@@ -2,8 +2,8 @@
 #include "players/hero_pools.h"
 
 #include "career/hub.h"
+#include "data/heroes.h"
 #include "platform/runtime.h"
-#include "players/heroes.h"
 
 namespace wexo {
 

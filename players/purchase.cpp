@@ -4,9 +4,9 @@
 #include <algorithm>
 
 #include "career/index.h"
+#include "data/roster.h"
 #include "platform/value.h"
 #include "players/card.h"
-#include "players/roster.h"
 #include "players/sheet.h"
 
 namespace wexo {

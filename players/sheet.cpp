@@ -2,7 +2,7 @@
 #include "players/sheet.h"
 
 #include "career/widgets.h"
-#include "players/roster.h"
+#include "data/roster.h"
 
 namespace wexo {
 

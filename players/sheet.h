@@ -7,9 +7,9 @@
 #include <memory>
 #include <string_view>
 
+#include "data/player_fields.h"
 #include "platform/display.h"
 #include "platform/value.h"
-#include "players/player_fields.h"
 
 namespace wexo {
 

@@ -2,10 +2,10 @@
 #include "squad/lineup.h"
 
 #include "career/index.h"
+#include "data/ranks.h"
 #include "match/squad_lookup.h"
 #include "players/card.h"
 #include "players/sheet.h"
-#include "squad/ranks.h"
 
 namespace wexo {
 

@@ -2,11 +2,11 @@
 #include "squad/market.h"
 
 #include "career/index.h"
+#include "data/player_fields.h"
+#include "data/ranks.h"
 #include "platform/runtime.h"
 #include "players/card.h"
-#include "players/player_fields.h"
 #include "players/sheet.h"
-#include "squad/ranks.h"
 #include "squad/rankup.h"
 #include "squad/strip.h"
 

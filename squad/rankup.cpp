@@ -2,11 +2,11 @@
 #include "squad/rankup.h"
 
 #include "career/index.h"
+#include "data/player_fields.h"
+#include "data/ranks.h"
 #include "platform/runtime.h"
 #include "players/card.h"
-#include "players/player_fields.h"
 #include "squad/market.h"
-#include "squad/ranks.h"
 
 namespace wexo {
 

@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "career/index.h"
+#include "data/ranks.h"
 #include "players/card.h"
 #include "players/sheet.h"
-#include "squad/ranks.h"
 
 namespace wexo {
 

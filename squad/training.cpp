@@ -7,11 +7,11 @@
 #include "career/hub.h"
 #include "career/index.h"
 #include "career/season.h"
+#include "data/player_fields.h"
+#include "data/ranks.h"
 #include "platform/runtime.h"
 #include "players/card.h"
-#include "players/player_fields.h"
 #include "players/sheet.h"
-#include "squad/ranks.h"
 
 namespace wexo {
 

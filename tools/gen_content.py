@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
-"""Generates the game's player and hero content: players/roster_data.cpp,
-players/hero_data.cpp and players/move_phrases.h.
+"""Generates the game's player and hero content: data/roster_data.cpp,
+data/hero_data.cpp and data/move_phrases.h.
 
 Seeded, standard library only; it checks every rule the content must keep and
 fails loudly when one is broken. The build never runs it: run it by hand after
@@ -829,8 +829,8 @@ def dazhao_expr(value):
 def emit_roster(rows, handle156):
     out = ["// Roster rows 1..131 and 153, and the handle of 156 (generated).\n",
            "// clang-format off\n",
-           '#include "players/roster_data.h"\n',
-           '#include "players/special_moves.h"\n\n',
+           '#include "data/roster_data.h"\n',
+           '#include "data/special_moves.h"\n\n',
            "namespace wexo::rosterdata {\n\n",
            "// IDa, namea, zd, gj, gank..yex, yux, scyx, zhf, fssl, dazhao\n",
            "const std::array<RosterRow, kStoredRowCount> kStoredRows = {{\n"]
@@ -856,7 +856,7 @@ def emit_heroes(heroes, pools):
     names = [h for p in pools for h in p]
     out = ["// The hero table in pool order (generated).\n",
            "// clang-format off\n",
-           '#include "players/hero_data.h"\n\n',
+           '#include "data/hero_data.h"\n\n',
            "namespace wexo::herodata {\n\n",
            "constexpr std::array<std::string_view, kHeroCount> kHeroNames = {{\n"]
     start = 0
@@ -926,9 +926,9 @@ def main():
     rows, handle156 = build_roster(rng, pools)
     check_roster(rows, handle156, pools)
     files = {
-        ROOT / "players" / "roster_data.cpp": emit_roster(rows, handle156),
-        ROOT / "players" / "hero_data.cpp": emit_heroes(heroes, pools),
-        ROOT / "players" / "move_phrases.h": emit_phrases(),
+        ROOT / "data" / "roster_data.cpp": emit_roster(rows, handle156),
+        ROOT / "data" / "hero_data.cpp": emit_heroes(heroes, pools),
+        ROOT / "data" / "move_phrases.h": emit_phrases(),
     }
     if "--check" in sys.argv[1:]:
         stale = [p for p, text in files.items() if not p.exists() or p.read_text() != text]

@@ -11,6 +11,8 @@
 
 #include "career/index.h"
 #include "career/widgets.h"
+#include "data/player_fields.h"
+#include "data/roster.h"
 #include "game_init.h"
 #include "headless/pilot.h"
 #include "match/picks.h"
@@ -28,8 +30,6 @@
 #include "platform/user_settings.h"
 #include "players/card.h"
 #include "players/card_row.h"
-#include "players/player_fields.h"
-#include "players/roster.h"
 
 namespace fs = std::filesystem;
 using namespace wexo;

@@ -4,7 +4,7 @@
 
 #include "career/hub.h"
 #include "career/index.h"
-#include "players/roster.h"
+#include "data/roster.h"
 #include "squad/lineup.h"
 #include "squad/training.h"
 #include "support/game_driver.h"

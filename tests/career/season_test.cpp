@@ -12,7 +12,7 @@
 #include "career/hub.h"
 #include "career/index.h"
 #include "career/standings.h"
-#include "players/roster.h"
+#include "data/roster.h"
 #include "squad/training.h"
 #include "support/career_match.h"
 #include "support/game_driver.h"

@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "career/index.h"
+#include "data/roster.h"
 #include "headless/match_trace.h"
 #include "match/engine.h"
 #include "match/press.h"
@@ -14,7 +15,6 @@
 #include "platform/list_control.h"
 #include "platform/user_settings.h"
 #include "players/purchase.h"
-#include "players/roster.h"
 #include "support/game_driver.h"
 #include "tests/service/wexo2d_process.h"
 #include "trace_checker.h"

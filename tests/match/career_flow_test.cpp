@@ -6,12 +6,12 @@
 #include <string>
 
 #include "career/index.h"
+#include "data/heroes.h"
 #include "match/career_match.h"
 #include "match/picks.h"
 #include "match/press.h"
 #include "platform/runtime.h"
 #include "players/card.h"
-#include "players/heroes.h"
 #include "support/game_driver.h"
 #include "support/match_rules.h"
 

@@ -7,10 +7,10 @@
 
 #include "career/hub.h"
 #include "career/index.h"
+#include "data/roster.h"
 #include "match/career_match.h"
 #include "modes/watched_match.h"
 #include "players/card.h"
-#include "players/roster.h"
 #include "players/sheet.h"
 #include "support/career_match.h"
 #include "support/game_driver.h"

@@ -11,14 +11,14 @@
 #include <vector>
 
 #include "career/index.h"
+#include "data/move_phrases.h"
+#include "data/special_moves.h"
 #include "match/career_match.h"
 #include "modes/watched_match.h"
 #include "online/online_match.h"
 #include "platform/runtime.h"
 #include "platform/settings.h"
 #include "players/card.h"
-#include "players/move_phrases.h"
-#include "players/special_moves.h"
 #include "support/driver.h"
 #include "support/match_rules.h"
 

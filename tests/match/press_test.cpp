@@ -11,11 +11,11 @@
 
 #include "career/index.h"
 #include "career/widgets.h"
+#include "data/player_fields.h"
+#include "data/roster.h"
 #include "platform/art.h"
 #include "platform/runtime.h"
 #include "players/card.h"
-#include "players/player_fields.h"
-#include "players/roster.h"
 #include "support/art_check.h"
 #include "support/game_driver.h"
 

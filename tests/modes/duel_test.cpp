@@ -10,10 +10,10 @@
 
 #include "career/hub.h"
 #include "career/index.h"
+#include "data/heroes.h"
 #include "platform/art.h"
 #include "players/card.h"
 #include "players/hero_card.h"
-#include "players/heroes.h"
 #include "players/sheet.h"
 #include "squad/squad_support.h"
 #include "squad/strip.h"

@@ -6,13 +6,13 @@
 
 #include "career/hub.h"
 #include "career/index.h"
+#include "data/roster.h"
 #include "match/events.h"
 #include "modes/betting.h"
 #include "modes/watched_match.h"
 #include "modes_support.h"
 #include "platform/runtime.h"
 #include "players/card.h"
-#include "players/roster.h"
 #include "players/sheet.h"
 
 namespace wexo {

@@ -5,12 +5,12 @@
 #include <cctype>
 
 #include "career/hub.h"
+#include "data/roster.h"
 #include "headless/pilot.h"
 #include "lobby_support.h"
 #include "online/opponent_panel.h"
 #include "online/webdz_fields.h"
 #include "players/card.h"
-#include "players/roster.h"
 #include "players/sheet.h"
 
 namespace wexo {

@@ -9,14 +9,14 @@
 
 #include "career/hub.h"
 #include "career/widgets.h"
+#include "data/heroes.h"
+#include "data/roster.h"
 #include "headless/pilot.h"
 #include "lobby_support.h"
 #include "match/picks.h"
 #include "online/online_match.h"
 #include "online/opponent_panel.h"
 #include "players/card.h"
-#include "players/heroes.h"
-#include "players/roster.h"
 #include "players/sheet.h"
 #include "tests/service/wexo2d_process.h"
 

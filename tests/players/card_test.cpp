@@ -3,9 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include "data/roster.h"
 #include "platform/runtime.h"
 #include "platform/settings.h"
-#include "players/roster.h"
 #include "support/driver.h"
 
 namespace wexo {

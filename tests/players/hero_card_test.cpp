@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "players/heroes.h"
+#include "data/heroes.h"
 #include "support/driver.h"
 
 namespace wexo {

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "career/hub.h"
+#include "data/heroes.h"
 #include "platform/runtime.h"
-#include "players/heroes.h"
 
 namespace wexo {
 namespace {

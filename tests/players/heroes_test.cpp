@@ -1,5 +1,5 @@
 // The hero table's content and look-up: pools, stat ranges, skills, items, roles, related lists.
-#include "players/heroes.h"
+#include "data/heroes.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // The player record: attribute table, keyed form, clone, damaged records, template, roster fill.
-#include "players/player_fields.h"
+#include "data/player_fields.h"
 
 #include <gtest/gtest.h>
 
@@ -7,9 +7,9 @@
 #include <limits>
 #include <set>
 
+#include "data/heroes.h"
+#include "data/roster.h"
 #include "platform/log.h"
-#include "players/heroes.h"
-#include "players/roster.h"
 
 namespace wexo {
 namespace {

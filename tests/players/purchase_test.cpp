@@ -9,8 +9,8 @@
 #include "career/hub.h"
 #include "career/index.h"
 #include "career/naming.h"
+#include "data/roster.h"
 #include "players/card.h"
-#include "players/roster.h"
 #include "players/sheet.h"
 #include "support/game_driver.h"
 

@@ -1,5 +1,5 @@
 // The roster table's content: keys, blocks, team ranges, telling rows and every count it keeps.
-#include "players/roster.h"
+#include "data/roster.h"
 
 #include <gtest/gtest.h>
 
@@ -11,8 +11,8 @@
 #include <string>
 
 #include "content_support.h"
-#include "players/heroes.h"
-#include "players/special_moves.h"
+#include "data/heroes.h"
+#include "data/special_moves.h"
 
 namespace wexo {
 namespace {

@@ -4,9 +4,9 @@
 #include <gtest/gtest.h>
 
 #include "career/widgets.h"
+#include "data/roster.h"
 #include "platform/runtime.h"
 #include "players/card.h"
-#include "players/roster.h"
 #include "support/driver.h"
 
 namespace wexo {

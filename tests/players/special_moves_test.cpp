@@ -1,11 +1,11 @@
 // The special-move table: its rows and amounts, the look-up, the phrases and card 11's flag.
-#include "players/special_moves.h"
+#include "data/special_moves.h"
 
 #include <gtest/gtest.h>
 
 #include <set>
 
-#include "players/roster.h"
+#include "data/roster.h"
 
 namespace wexo {
 namespace {

@@ -5,7 +5,7 @@
 
 #include "career/hub.h"
 #include "career/index.h"
-#include "players/heroes.h"
+#include "data/heroes.h"
 #include "players/sheet.h"
 #include "support/game_driver.h"
 

@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "career/index.h"
+#include "data/player_fields.h"
+#include "data/roster.h"
 #include "players/card.h"
-#include "players/player_fields.h"
-#include "players/roster.h"
 #include "support/game_driver.h"
 
 namespace wexo::testing {

@@ -3,10 +3,10 @@
 
 #include "career/index.h"
 #include "career/widgets.h"
+#include "data/player_fields.h"
+#include "data/roster.h"
 #include "game_init.h"
 #include "headless/pilot.h"
-#include "players/player_fields.h"
-#include "players/roster.h"
 
 namespace wexo::testing {
 

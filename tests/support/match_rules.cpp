@@ -7,9 +7,9 @@
 #include <string_view>
 
 #include "career/index.h"
+#include "data/player_fields.h"
+#include "data/roster.h"
 #include "players/card.h"
-#include "players/player_fields.h"
-#include "players/roster.h"
 
 namespace wexo::testing {
 

@@ -6,8 +6,8 @@
 #include <string>
 #include <string_view>
 
-#include "players/move_phrases.h"
-#include "players/phrase.h"
+#include "data/move_phrases.h"
+#include "data/phrase.h"
 
 namespace wexo {
 

@@ -6,7 +6,7 @@
 #include <span>
 #include <string_view>
 
-#include "players/player_fields.h"
+#include "data/player_fields.h"
 
 namespace wexo {
 

@@ -1,5 +1,5 @@
 // Filling a report line's pieces.
-#include "players/phrase.h"
+#include "data/phrase.h"
 
 namespace wexo {
 

@@ -1,5 +1,5 @@
 // The special-move table: amounts and phrases of the 35 values that have a row.
-#include "players/special_moves.h"
+#include "data/special_moves.h"
 
 namespace wexo {
 

@@ -1,11 +1,11 @@
-// The hero table's data, written by tools/gen_content.py; read through players/heroes.h.
+// The hero table's data, written by tools/gen_content.py; read through data/heroes.h.
 #pragma once
 
 #include <array>
 #include <cstddef>
 #include <string_view>
 
-#include "players/heroes.h"
+#include "data/heroes.h"
 
 namespace wexo::herodata {
 

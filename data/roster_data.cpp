@@ -1,7 +1,7 @@
 // Roster rows 1..131 and 153, and the handle of 156 (generated).
 // clang-format off
-#include "players/roster_data.h"
-#include "players/special_moves.h"
+#include "data/roster_data.h"
+#include "data/special_moves.h"
 
 namespace wexo::rosterdata {
 

@@ -1,14 +1,14 @@
 // The player record: keyed form, reading damaged records, the clone and the template.
-#include "players/player_fields.h"
+#include "data/player_fields.h"
 
 #include <cmath>
 #include <cstdint>
 #include <optional>
 #include <string>
 
+#include "data/heroes.h"
 #include "platform/amf3.h"
 #include "platform/log.h"
-#include "players/heroes.h"
 
 namespace wexo {
 

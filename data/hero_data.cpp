@@ -1,6 +1,6 @@
 // The hero table in pool order (generated).
 // clang-format off
-#include "players/hero_data.h"
+#include "data/hero_data.h"
 
 namespace wexo::herodata {
 

@@ -1,10 +1,10 @@
 // The hero table: look-up by exact name and the declared pools.
-#include "players/heroes.h"
+#include "data/heroes.h"
 
 #include <algorithm>
 #include <numeric>
 
-#include "players/hero_data.h"
+#include "data/hero_data.h"
 
 namespace wexo {
 

@@ -1,11 +1,11 @@
-// The stored roster rows, written by tools/gen_content.py; read through players/roster.h.
+// The stored roster rows, written by tools/gen_content.py; read through data/roster.h.
 #pragma once
 
 #include <array>
 #include <cstddef>
 #include <string_view>
 
-#include "players/roster.h"
+#include "data/roster.h"
 
 namespace wexo::rosterdata {
 

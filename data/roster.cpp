@@ -1,8 +1,8 @@
 // The roster table: direct look-up by card number, the derived substitute rows, the fill.
-#include "players/roster.h"
+#include "data/roster.h"
 
 #include "career/index.h"
-#include "players/roster_data.h"
+#include "data/roster_data.h"
 
 namespace wexo {
 
