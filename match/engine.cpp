@@ -4,12 +4,12 @@
 #include <algorithm>
 
 #include "career/index.h"
+#include "career/squad_lookup.h"
 #include "data/player_fields.h"
 #include "data/ranks.h"
 #include "data/roster.h"
 #include "match/events.h"
 #include "match/picks.h"
-#include "match/squad_lookup.h"
 #include "platform/runtime.h"
 #include "players/card.h"
 #include "players/sheet.h"

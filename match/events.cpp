@@ -8,10 +8,10 @@
 #include <string_view>
 
 #include "career/index.h"
+#include "career/squad_lookup.h"
 #include "data/heroes.h"
 #include "data/phrase.h"
 #include "data/special_moves.h"
-#include "match/squad_lookup.h"
 #include "platform/runtime.h"
 #include "platform/value.h"
 #include "players/card.h"

@@ -3,13 +3,13 @@
 
 #include <cstddef>
 
+#include "career/hero_pools.h"
 #include "career/index.h"
+#include "career/squad_lookup.h"
 #include "career/widgets.h"
 #include "data/heroes.h"
-#include "match/squad_lookup.h"
 #include "platform/runtime.h"
 #include "players/card.h"
-#include "players/hero_pools.h"
 
 namespace wexo {
 

@@ -6,8 +6,8 @@
 #include <utility>
 
 #include "career/index.h"
+#include "career/squad_lookup.h"
 #include "career/widgets.h"
-#include "match/squad_lookup.h"
 #include "platform/art.h"
 #include "platform/data.h"
 #include "platform/runtime.h"

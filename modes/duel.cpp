@@ -5,6 +5,7 @@
 #include <array>
 #include <cmath>
 
+#include "career/hero_pools.h"
 #include "career/hub.h"
 #include "career/index.h"
 #include "data/heroes.h"
@@ -12,7 +13,6 @@
 #include "platform/runtime.h"
 #include "players/card.h"
 #include "players/hero_card.h"
-#include "players/hero_pools.h"
 #include "players/sheet.h"
 #include "squad/strip.h"
 

@@ -1,12 +1,12 @@
 // The watched match.
 #include "modes/watched_match.h"
 
+#include "career/hero_pools.h"
 #include "career/index.h"
 #include "data/roster.h"
 #include "modes/betting.h"
 #include "platform/runtime.h"
 #include "players/card.h"
-#include "players/hero_pools.h"
 
 namespace wexo {
 

@@ -2,8 +2,8 @@
 #include "squad/lineup.h"
 
 #include "career/index.h"
+#include "career/squad_lookup.h"
 #include "data/ranks.h"
-#include "match/squad_lookup.h"
 #include "players/card.h"
 #include "players/sheet.h"
 

@@ -3,9 +3,9 @@
 
 #include <algorithm>
 
+#include "career/hero_pools.h"
 #include "career/index.h"
 #include "platform/runtime.h"
-#include "players/hero_pools.h"
 #include "players/sheet.h"
 
 namespace wexo {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "career/index.h"
+#include "career/squad_lookup.h"
 #include "career/widgets.h"
 #include "data/player_fields.h"
 #include "data/roster.h"
@@ -17,7 +18,6 @@
 #include "headless/pilot.h"
 #include "match/picks.h"
 #include "match/press.h"
-#include "match/squad_lookup.h"
 #include "platform/art.h"
 #include "platform/events.h"
 #include "platform/remoting.h"

@@ -10,6 +10,7 @@
 #include <set>
 #include <vector>
 
+#include "career/hero_pools.h"
 #include "career/hub.h"
 #include "career/index.h"
 #include "data/heroes.h"
@@ -18,7 +19,6 @@
 #include "game_init.h"
 #include "players/card.h"
 #include "players/card_row.h"
-#include "players/hero_pools.h"
 #include "support/art_check.h"
 #include "support/driver.h"
 #include "support/match_rules.h"

@@ -1,5 +1,5 @@
 // The squad by handle: which record a card's handle finds, for every piece of the match.
-#include "match/squad_lookup.h"
+#include "career/squad_lookup.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // GAME's hero pools: one array by position, its names hero1..hero5, its look-up and shuffle.
-#include "players/hero_pools.h"
+#include "career/hero_pools.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // Squad records by handle.
-#include "match/squad_lookup.h"
+#include "career/squad_lookup.h"
 
 #include "career/index.h"
 #include "players/card.h"

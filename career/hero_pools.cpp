@@ -1,5 +1,5 @@
 // The hub's class-level hero pools.
-#include "players/hero_pools.h"
+#include "career/hero_pools.h"
 
 #include "career/hub.h"
 #include "data/heroes.h"
