@@ -6,7 +6,7 @@
 #include "match/events.h"
 #include "platform/art.h"
 #include "platform/runtime.h"
-#include "players/card.h"
+#include "ui/card.h"
 
 using namespace wexo;
 

@@ -4,7 +4,7 @@
 #include <array>
 #include <memory>
 
-#include "career/widgets.h"
+#include "ui/widgets.h"
 
 namespace wexo {
 

@@ -5,7 +5,7 @@
 #include <memory>
 #include <vector>
 
-#include "career/widgets.h"
+#include "ui/widgets.h"
 
 namespace wexo {
 

@@ -4,8 +4,8 @@
 #include <span>
 #include <vector>
 
-#include "career/widgets.h"
 #include "platform/value.h"
+#include "ui/widgets.h"
 
 namespace wexo {
 

@@ -17,8 +17,8 @@
 #include "squad/lineup.h"
 #include "squad/market.h"
 #include "squad/selfmade.h"
-#include "squad/strip.h"
 #include "squad/training.h"
+#include "ui/strip.h"
 
 namespace wexo {
 

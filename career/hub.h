@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "career/widgets.h"
 #include "platform/display.h"
 #include "platform/runtime.h"
 #include "platform/value.h"
+#include "ui/widgets.h"
 
 namespace wexo {
 

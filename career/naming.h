@@ -3,7 +3,7 @@
 
 #include <memory>
 
-#include "career/widgets.h"
+#include "ui/widgets.h"
 
 namespace wexo {
 

@@ -2,9 +2,9 @@
 #include "career/hub.h"
 #include "career/index.h"
 #include "career/naming.h"
-#include "career/widgets.h"
 #include "platform/services.h"
 #include "platform/settings.h"
+#include "ui/widgets.h"
 
 namespace wexo {
 

@@ -2,7 +2,7 @@
 #include "career/squad_lookup.h"
 
 #include "career/index.h"
-#include "players/card.h"
+#include "ui/card.h"
 
 namespace wexo {
 

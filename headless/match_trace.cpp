@@ -5,14 +5,14 @@
 
 #include "career/hub.h"
 #include "career/index.h"
-#include "career/widgets.h"
 #include "data/special_moves.h"
 #include "headless/pilot.h"
 #include "match/picks.h"
 #include "modes/betting.h"
 #include "modes/watched_match.h"
 #include "online/online_match.h"
-#include "players/card.h"
+#include "ui/card.h"
+#include "ui/widgets.h"
 
 namespace wexo::headless {
 

@@ -7,7 +7,6 @@
 
 #include "career/hub.h"
 #include "career/index.h"
-#include "career/widgets.h"
 #include "data/roster.h"
 #include "match/career_match.h"
 #include "online/lobby.h"
@@ -15,8 +14,9 @@
 #include "platform/list_control.h"
 #include "platform/remoting.h"
 #include "platform/runtime.h"
-#include "players/card.h"
 #include "players/purchase.h"
+#include "ui/card.h"
+#include "ui/widgets.h"
 
 namespace wexo::headless {
 

@@ -8,7 +8,7 @@
 #include "match/picks.h"
 #include "match/press.h"
 #include "platform/runtime.h"
-#include "players/card.h"
+#include "ui/card.h"
 
 namespace wexo {
 

@@ -11,8 +11,8 @@
 #include "match/events.h"
 #include "match/picks.h"
 #include "platform/runtime.h"
-#include "players/card.h"
-#include "players/sheet.h"
+#include "ui/card.h"
+#include "ui/sheet.h"
 
 namespace wexo {
 

@@ -31,11 +31,11 @@
 #include <string_view>
 #include <vector>
 
-#include "career/widgets.h"
 #include "match/match_state.h"
 #include "platform/display.h"
 #include "platform/value.h"
-#include "players/card_row.h"
+#include "ui/card_row.h"
+#include "ui/widgets.h"
 
 namespace wexo {
 

@@ -14,7 +14,7 @@
 #include "data/special_moves.h"
 #include "platform/runtime.h"
 #include "platform/value.h"
-#include "players/card.h"
+#include "ui/card.h"
 
 namespace wexo {
 

@@ -6,10 +6,10 @@
 #include "career/hero_pools.h"
 #include "career/index.h"
 #include "career/squad_lookup.h"
-#include "career/widgets.h"
 #include "data/heroes.h"
 #include "platform/runtime.h"
-#include "players/card.h"
+#include "ui/card.h"
+#include "ui/widgets.h"
 
 namespace wexo {
 

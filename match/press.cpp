@@ -7,11 +7,11 @@
 
 #include "career/index.h"
 #include "career/squad_lookup.h"
-#include "career/widgets.h"
 #include "platform/art.h"
 #include "platform/data.h"
 #include "platform/runtime.h"
-#include "players/card.h"
+#include "ui/card.h"
+#include "ui/widgets.h"
 
 namespace wexo {
 

@@ -5,9 +5,9 @@
 #include <memory>
 #include <string>
 
-#include "career/widgets.h"
 #include "platform/display.h"
 #include "platform/value.h"
+#include "ui/widgets.h"
 
 namespace wexo {
 

@@ -11,10 +11,10 @@
 #include "data/heroes.h"
 #include "data/player_fields.h"
 #include "platform/runtime.h"
-#include "players/card.h"
-#include "players/hero_card.h"
-#include "players/sheet.h"
-#include "squad/strip.h"
+#include "ui/card.h"
+#include "ui/hero_card.h"
+#include "ui/sheet.h"
+#include "ui/strip.h"
 
 namespace wexo {
 

@@ -10,9 +10,9 @@
 #include <string_view>
 #include <vector>
 
-#include "career/widgets.h"
 #include "platform/display.h"
 #include "platform/value.h"
+#include "ui/widgets.h"
 
 namespace wexo {
 

@@ -6,7 +6,7 @@
 #include "data/roster.h"
 #include "modes/betting.h"
 #include "platform/runtime.h"
-#include "players/card.h"
+#include "ui/card.h"
 
 namespace wexo {
 

@@ -2,11 +2,11 @@
 #include "online/lobby.h"
 
 #include "career/index.h"
-#include "career/widgets.h"
 #include "online/online_match.h"
 #include "online/opponent_panel.h"
 #include "platform/list_control.h"
-#include "players/sheet.h"
+#include "ui/sheet.h"
+#include "ui/widgets.h"
 
 namespace wexo {
 

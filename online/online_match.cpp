@@ -2,13 +2,13 @@
 #include "online/online_match.h"
 
 #include "career/index.h"
-#include "career/widgets.h"
 #include "online/lobby.h"
 #include "online/opponent_panel.h"
 #include "platform/remoting.h"
 #include "platform/runtime.h"
-#include "players/card.h"
-#include "players/sheet.h"
+#include "ui/card.h"
+#include "ui/sheet.h"
+#include "ui/widgets.h"
 
 namespace wexo {
 

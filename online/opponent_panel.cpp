@@ -1,10 +1,10 @@
 // The opponent panel and the opponent's sheets.
 #include "online/opponent_panel.h"
 
-#include "career/widgets.h"
 #include "data/player_fields.h"
-#include "players/card.h"
-#include "players/sheet.h"
+#include "ui/card.h"
+#include "ui/sheet.h"
+#include "ui/widgets.h"
 
 namespace wexo {
 

@@ -6,8 +6,8 @@
 #include "career/index.h"
 #include "data/roster.h"
 #include "platform/value.h"
-#include "players/card.h"
-#include "players/sheet.h"
+#include "ui/card.h"
+#include "ui/sheet.h"
 
 namespace wexo {
 

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "career/widgets.h"
 #include "platform/display.h"
-#include "players/card_grid.h"
+#include "ui/card_grid.h"
+#include "ui/widgets.h"
 
 namespace wexo {
 

@@ -4,8 +4,8 @@
 #include "career/index.h"
 #include "career/squad_lookup.h"
 #include "data/ranks.h"
-#include "players/card.h"
-#include "players/sheet.h"
+#include "ui/card.h"
+#include "ui/sheet.h"
 
 namespace wexo {
 

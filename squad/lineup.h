@@ -6,9 +6,9 @@
 #include <memory>
 #include <string_view>
 
-#include "career/widgets.h"
 #include "platform/display.h"
-#include "players/card_row.h"
+#include "ui/card_row.h"
+#include "ui/widgets.h"
 
 namespace wexo {
 

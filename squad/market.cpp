@@ -5,10 +5,10 @@
 #include "data/player_fields.h"
 #include "data/ranks.h"
 #include "platform/runtime.h"
-#include "players/card.h"
-#include "players/sheet.h"
 #include "squad/rankup.h"
-#include "squad/strip.h"
+#include "ui/card.h"
+#include "ui/sheet.h"
+#include "ui/strip.h"
 
 namespace wexo {
 

@@ -8,9 +8,9 @@
 #include <optional>
 #include <string>
 
-#include "career/widgets.h"
 #include "platform/display.h"
-#include "players/card_grid.h"
+#include "ui/card_grid.h"
+#include "ui/widgets.h"
 
 namespace wexo {
 

@@ -5,8 +5,8 @@
 #include "data/player_fields.h"
 #include "data/ranks.h"
 #include "platform/runtime.h"
-#include "players/card.h"
 #include "squad/market.h"
+#include "ui/card.h"
 
 namespace wexo {
 

@@ -5,8 +5,8 @@
 #include <memory>
 #include <optional>
 
-#include "career/widgets.h"
 #include "platform/display.h"
+#include "ui/widgets.h"
 
 namespace wexo {
 

@@ -6,7 +6,7 @@
 #include "career/hero_pools.h"
 #include "career/index.h"
 #include "platform/runtime.h"
-#include "players/sheet.h"
+#include "ui/sheet.h"
 
 namespace wexo {
 

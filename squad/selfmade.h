@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "career/widgets.h"
 #include "platform/value.h"
+#include "ui/widgets.h"
 
 namespace wexo {
 

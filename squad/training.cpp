@@ -10,8 +10,8 @@
 #include "data/player_fields.h"
 #include "data/ranks.h"
 #include "platform/runtime.h"
-#include "players/card.h"
-#include "players/sheet.h"
+#include "ui/card.h"
+#include "ui/sheet.h"
 
 namespace wexo {
 

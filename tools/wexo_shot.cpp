@@ -11,7 +11,6 @@
 
 #include "career/index.h"
 #include "career/squad_lookup.h"
-#include "career/widgets.h"
 #include "data/player_fields.h"
 #include "data/roster.h"
 #include "game_init.h"
@@ -28,8 +27,9 @@
 #include "platform/services.h"
 #include "platform/settings.h"
 #include "platform/user_settings.h"
-#include "players/card.h"
-#include "players/card_row.h"
+#include "ui/card.h"
+#include "ui/card_row.h"
+#include "ui/widgets.h"
 
 namespace fs = std::filesystem;
 using namespace wexo;

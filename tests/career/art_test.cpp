@@ -3,10 +3,10 @@
 #include <gtest/gtest.h>
 
 #include "career/hub.h"
-#include "career/widgets.h"
 #include "platform/art.h"
 #include "support/art_check.h"
 #include "support/driver.h"
+#include "ui/widgets.h"
 
 namespace wexo {
 namespace {

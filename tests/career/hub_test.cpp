@@ -7,13 +7,13 @@
 #include "career/hub.h"
 #include "career/index.h"
 #include "platform/user_settings.h"
-#include "players/sheet.h"
 #include "squad/lineup.h"
 #include "squad/market.h"
 #include "squad/selfmade.h"
-#include "squad/strip.h"
 #include "support/art_check.h"
 #include "support/game_driver.h"
+#include "ui/sheet.h"
+#include "ui/strip.h"
 
 namespace wexo {
 namespace {

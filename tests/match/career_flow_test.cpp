@@ -11,9 +11,9 @@
 #include "match/picks.h"
 #include "match/press.h"
 #include "platform/runtime.h"
-#include "players/card.h"
 #include "support/game_driver.h"
 #include "support/match_rules.h"
+#include "ui/card.h"
 
 namespace wexo {
 namespace {

@@ -10,10 +10,10 @@
 #include "data/roster.h"
 #include "match/career_match.h"
 #include "modes/watched_match.h"
-#include "players/card.h"
-#include "players/sheet.h"
 #include "support/career_match.h"
 #include "support/game_driver.h"
+#include "ui/card.h"
+#include "ui/sheet.h"
 
 namespace wexo {
 namespace {

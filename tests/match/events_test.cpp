@@ -18,9 +18,9 @@
 #include "online/online_match.h"
 #include "platform/runtime.h"
 #include "platform/settings.h"
-#include "players/card.h"
 #include "support/driver.h"
 #include "support/match_rules.h"
+#include "ui/card.h"
 
 namespace wexo {
 namespace {

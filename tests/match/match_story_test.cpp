@@ -4,8 +4,8 @@
 #include "career/hub.h"
 #include "career/index.h"
 #include "match/career_match.h"
-#include "players/card.h"
 #include "support/game_driver.h"
+#include "ui/card.h"
 
 namespace wexo {
 namespace {

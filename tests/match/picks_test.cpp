@@ -17,11 +17,11 @@
 #include "data/player_fields.h"
 #include "data/roster.h"
 #include "game_init.h"
-#include "players/card.h"
-#include "players/card_row.h"
 #include "support/art_check.h"
 #include "support/driver.h"
 #include "support/match_rules.h"
+#include "ui/card.h"
+#include "ui/card_row.h"
 
 namespace wexo {
 namespace {

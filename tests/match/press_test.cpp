@@ -10,14 +10,14 @@
 #include <vector>
 
 #include "career/index.h"
-#include "career/widgets.h"
 #include "data/player_fields.h"
 #include "data/roster.h"
 #include "platform/art.h"
 #include "platform/runtime.h"
-#include "players/card.h"
 #include "support/art_check.h"
 #include "support/game_driver.h"
+#include "ui/card.h"
+#include "ui/widgets.h"
 
 namespace wexo {
 namespace {

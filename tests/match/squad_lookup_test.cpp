@@ -4,8 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "career/index.h"
-#include "players/card.h"
 #include "support/game_driver.h"
+#include "ui/card.h"
 
 namespace wexo {
 namespace {

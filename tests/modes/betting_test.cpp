@@ -10,7 +10,7 @@
 #include "modes/watched_match.h"
 #include "modes_support.h"
 #include "platform/runtime.h"
-#include "players/card.h"
+#include "ui/card.h"
 
 namespace wexo {
 namespace {

@@ -12,13 +12,13 @@
 #include "career/index.h"
 #include "data/heroes.h"
 #include "platform/art.h"
-#include "players/card.h"
-#include "players/hero_card.h"
-#include "players/sheet.h"
 #include "squad/squad_support.h"
-#include "squad/strip.h"
 #include "support/art_check.h"
 #include "support/game_driver.h"
+#include "ui/card.h"
+#include "ui/hero_card.h"
+#include "ui/sheet.h"
+#include "ui/strip.h"
 
 namespace wexo {
 namespace {

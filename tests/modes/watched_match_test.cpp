@@ -12,8 +12,8 @@
 #include "modes/watched_match.h"
 #include "modes_support.h"
 #include "platform/runtime.h"
-#include "players/card.h"
-#include "players/sheet.h"
+#include "ui/card.h"
+#include "ui/sheet.h"
 
 namespace wexo {
 namespace {

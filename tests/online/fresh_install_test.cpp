@@ -13,9 +13,9 @@
 #include "platform/log.h"
 #include "platform/remoting.h"
 #include "platform/user_settings.h"
-#include "players/card.h"
 #include "support/driver.h"
 #include "support/game_driver.h"
+#include "ui/card.h"
 
 namespace wexo {
 namespace {

@@ -7,9 +7,9 @@
 #include "lobby_support.h"
 #include "online/opponent_panel.h"
 #include "online/webdz_fields.h"
-#include "players/sheet.h"
 #include "support/driver.h"
 #include "tests/service/wexo2d_process.h"
+#include "ui/sheet.h"
 
 namespace wexo {
 namespace {

@@ -14,7 +14,6 @@
 #include <vector>
 
 #include "career/index.h"
-#include "career/widgets.h"
 #include "online/lobby.h"
 #include "online_test_util.h"
 #include "platform/list_control.h"
@@ -23,6 +22,7 @@
 #include "support/fake_gateway.h"
 #include "support/game_driver.h"
 #include "tests/service/wexo2d_process.h"
+#include "ui/widgets.h"
 
 namespace wexo::testing {
 

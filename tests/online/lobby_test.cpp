@@ -10,8 +10,8 @@
 #include "lobby_support.h"
 #include "online/opponent_panel.h"
 #include "online/webdz_fields.h"
-#include "players/card.h"
-#include "players/sheet.h"
+#include "ui/card.h"
+#include "ui/sheet.h"
 
 namespace wexo {
 namespace {

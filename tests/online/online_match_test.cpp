@@ -8,7 +8,6 @@
 #include <thread>
 
 #include "career/hub.h"
-#include "career/widgets.h"
 #include "data/heroes.h"
 #include "data/roster.h"
 #include "headless/pilot.h"
@@ -16,9 +15,10 @@
 #include "match/picks.h"
 #include "online/online_match.h"
 #include "online/opponent_panel.h"
-#include "players/card.h"
-#include "players/sheet.h"
 #include "tests/service/wexo2d_process.h"
+#include "ui/card.h"
+#include "ui/sheet.h"
+#include "ui/widgets.h"
 
 namespace wexo {
 namespace {

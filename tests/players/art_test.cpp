@@ -5,12 +5,12 @@
 #include <sstream>
 
 #include "platform/art.h"
-#include "players/card.h"
-#include "players/hero_card.h"
 #include "players/purchase.h"
-#include "players/sheet.h"
 #include "support/art_check.h"
 #include "support/driver.h"
+#include "ui/card.h"
+#include "ui/hero_card.h"
+#include "ui/sheet.h"
 
 namespace wexo {
 namespace {

@@ -1,5 +1,5 @@
 // The compact card: views against one fixture card, record copies, frames, avatar, dimming, tag.
-#include "players/card.h"
+#include "ui/card.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // The hero card: the look-up into the class-level entry and the card's three figures.
-#include "players/hero_card.h"
+#include "ui/hero_card.h"
 
 #include <gtest/gtest.h>
 

@@ -10,9 +10,9 @@
 #include "career/index.h"
 #include "career/naming.h"
 #include "data/roster.h"
-#include "players/card.h"
-#include "players/sheet.h"
 #include "support/game_driver.h"
+#include "ui/card.h"
+#include "ui/sheet.h"
 
 namespace wexo {
 namespace {

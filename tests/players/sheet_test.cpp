@@ -1,13 +1,13 @@
 // The player sheet: its card number, roster fill, grade marks, texts and the opener's buttons.
-#include "players/sheet.h"
+#include "ui/sheet.h"
 
 #include <gtest/gtest.h>
 
-#include "career/widgets.h"
 #include "data/roster.h"
 #include "platform/runtime.h"
-#include "players/card.h"
 #include "support/driver.h"
+#include "ui/card.h"
+#include "ui/widgets.h"
 
 namespace wexo {
 namespace {

@@ -4,9 +4,9 @@
 #include <gtest/gtest.h>
 
 #include "career/index.h"
-#include "players/card.h"
-#include "players/sheet.h"
 #include "squad_support.h"
+#include "ui/card.h"
+#include "ui/sheet.h"
 
 namespace wexo {
 namespace {

@@ -6,12 +6,12 @@
 #include <functional>
 
 #include "career/index.h"
-#include "players/card.h"
-#include "players/sheet.h"
 #include "squad/rankup.h"
-#include "squad/strip.h"
 #include "squad_support.h"
 #include "support/art_check.h"
+#include "ui/card.h"
+#include "ui/sheet.h"
+#include "ui/strip.h"
 
 namespace wexo {
 namespace {

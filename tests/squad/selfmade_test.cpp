@@ -6,8 +6,8 @@
 #include "career/hub.h"
 #include "career/index.h"
 #include "data/heroes.h"
-#include "players/sheet.h"
 #include "support/game_driver.h"
+#include "ui/sheet.h"
 
 namespace wexo {
 namespace {

@@ -5,9 +5,9 @@
 #include "squad/lineup.h"
 #include "squad/market.h"
 #include "squad/rankup.h"
-#include "squad/strip.h"
 #include "support/art_check.h"
 #include "support/driver.h"
+#include "ui/strip.h"
 
 namespace wexo {
 namespace {

@@ -10,8 +10,8 @@
 #include "career/index.h"
 #include "data/player_fields.h"
 #include "data/roster.h"
-#include "players/card.h"
 #include "support/game_driver.h"
+#include "ui/card.h"
 
 namespace wexo::testing {
 

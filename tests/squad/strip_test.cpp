@@ -1,12 +1,12 @@
 // The player strip: its cards, tags and badges, the sheet, and the refill requests.
-#include "squad/strip.h"
+#include "ui/strip.h"
 
 #include <gtest/gtest.h>
 
 #include "career/index.h"
-#include "players/card.h"
-#include "players/sheet.h"
 #include "squad_support.h"
+#include "ui/card.h"
+#include "ui/sheet.h"
 
 namespace wexo {
 namespace {

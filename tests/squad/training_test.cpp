@@ -9,10 +9,10 @@
 #include "career/hub.h"
 #include "career/index.h"
 #include "platform/art.h"
-#include "players/card.h"
-#include "players/sheet.h"
 #include "support/art_check.h"
 #include "support/game_driver.h"
+#include "ui/card.h"
+#include "ui/sheet.h"
 
 namespace wexo {
 namespace {

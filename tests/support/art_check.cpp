@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "career/widgets.h"
+#include "ui/widgets.h"
 
 namespace wexo::testing {
 

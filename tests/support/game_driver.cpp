@@ -2,11 +2,11 @@
 #include "support/game_driver.h"
 
 #include "career/index.h"
-#include "career/widgets.h"
 #include "data/player_fields.h"
 #include "data/roster.h"
 #include "game_init.h"
 #include "headless/pilot.h"
+#include "ui/widgets.h"
 
 namespace wexo::testing {
 

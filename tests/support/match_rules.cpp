@@ -9,7 +9,7 @@
 #include "career/index.h"
 #include "data/player_fields.h"
 #include "data/roster.h"
-#include "players/card.h"
+#include "ui/card.h"
 
 namespace wexo::testing {
 

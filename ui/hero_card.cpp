@@ -1,5 +1,5 @@
 // The hero card and the hero table's look-up.
-#include "players/hero_card.h"
+#include "ui/hero_card.h"
 
 #include "data/heroes.h"
 

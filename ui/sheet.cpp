@@ -1,8 +1,8 @@
 // The player sheet: roster fill, grade marks, texts and the opener's buttons.
-#include "players/sheet.h"
+#include "ui/sheet.h"
 
-#include "career/widgets.h"
 #include "data/roster.h"
+#include "ui/widgets.h"
 
 namespace wexo {
 

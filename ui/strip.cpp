@@ -1,13 +1,13 @@
 // The player strip.
-#include "squad/strip.h"
+#include "ui/strip.h"
 
 #include <algorithm>
 #include <vector>
 
 #include "career/index.h"
 #include "data/ranks.h"
-#include "players/card.h"
-#include "players/sheet.h"
+#include "ui/card.h"
+#include "ui/sheet.h"
 
 namespace wexo {
 

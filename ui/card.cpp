@@ -1,11 +1,11 @@
 // The compact card: one table of views, the click dimming, the record copies and the tag.
-#include "players/card.h"
+#include "ui/card.h"
 
 #include <array>
 #include <initializer_list>
 
-#include "career/widgets.h"
 #include "platform/runtime.h"
+#include "ui/widgets.h"
 
 namespace wexo {
 

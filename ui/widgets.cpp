@@ -1,5 +1,5 @@
 // The small shared clips and helpers.
-#include "career/widgets.h"
+#include "ui/widgets.h"
 
 #include <algorithm>
 

@@ -1,9 +1,9 @@
 // The paged grid of roster cards.
-#include "players/card_grid.h"
+#include "ui/card_grid.h"
 
-#include "career/widgets.h"
 #include "data/roster.h"
-#include "players/card.h"
+#include "ui/card.h"
+#include "ui/widgets.h"
 
 namespace wexo {
 

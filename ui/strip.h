@@ -5,8 +5,8 @@
 #include <array>
 #include <memory>
 
-#include "career/widgets.h"
 #include "platform/display.h"
+#include "ui/widgets.h"
 
 namespace wexo {
 

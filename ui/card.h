@@ -8,7 +8,7 @@
 
 #include "platform/display.h"
 #include "platform/value.h"
-#include "players/sheet.h"
+#include "ui/sheet.h"
 
 namespace wexo {
 
