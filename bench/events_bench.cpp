@@ -3,9 +3,9 @@
 
 #include "data/special_moves.h"
 #include "game_init.h"
-#include "match/events.h"
 #include "platform/art.h"
 #include "platform/runtime.h"
+#include "screens/match/events.h"
 #include "ui/card.h"
 
 using namespace wexo;

@@ -14,8 +14,8 @@
 
 #include "career/hub.h"
 #include "career/index.h"
-#include "match/career_match.h"
 #include "platform/sdl/screenshot.h"
+#include "screens/match/career_match.h"
 #include "support/game_driver.h"
 
 namespace {

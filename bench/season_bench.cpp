@@ -9,12 +9,12 @@
 #include "career/index.h"
 #include "game_init.h"
 #include "headless/pilot.h"
-#include "match/career_match.h"
 #include "platform/art.h"
 #include "platform/events.h"
 #include "platform/runtime.h"
 #include "platform/services.h"
 #include "platform/settings.h"
+#include "screens/match/career_match.h"
 
 namespace fs = std::filesystem;
 using namespace wexo;

@@ -1,9 +1,9 @@
 // The root screen: start-up, the title's two buttons, the hand-over to the hub and the back key.
 #include "career/hub.h"
 #include "career/index.h"
-#include "career/naming.h"
 #include "platform/services.h"
 #include "platform/settings.h"
+#include "screens/newcareer/naming.h"
 #include "ui/widgets.h"
 
 namespace wexo {

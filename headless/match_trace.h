@@ -9,9 +9,9 @@
 #include <utility>
 #include <vector>
 
-#include "match/engine.h"
-#include "match/press.h"
 #include "platform/value.h"
+#include "screens/match/engine.h"
+#include "screens/match/press.h"
 
 namespace wexo::headless {
 

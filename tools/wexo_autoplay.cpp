@@ -21,10 +21,6 @@
 #include "game_init.h"
 #include "headless/match_trace.h"
 #include "headless/pilot.h"
-#include "match/career_match.h"
-#include "modes/betting.h"
-#include "modes/watched_match.h"
-#include "online/online_match.h"
 #include "platform/art.h"
 #include "platform/events.h"
 #include "platform/list_control.h"
@@ -32,6 +28,10 @@
 #include "platform/services.h"
 #include "platform/settings.h"
 #include "platform/user_settings.h"
+#include "screens/match/career_match.h"
+#include "screens/modes/betting.h"
+#include "screens/modes/watched_match.h"
+#include "screens/online/online_match.h"
 
 namespace fs = std::filesystem;
 using namespace wexo;

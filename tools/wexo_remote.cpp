@@ -9,11 +9,11 @@
 #include <string_view>
 #include <vector>
 
-#include "online/protocol.h"
 #include "platform/remoting.h"
 #include "platform/runtime.h"
 #include "platform/settings.h"
 #include "platform/user_settings.h"
+#include "screens/online/protocol.h"
 
 using namespace wexo;
 using nlohmann::json;

@@ -5,8 +5,8 @@
 #include "career/hub.h"
 #include "career/index.h"
 #include "data/roster.h"
-#include "squad/lineup.h"
-#include "squad/training.h"
+#include "screens/squad/lineup.h"
+#include "screens/squad/training.h"
 #include "support/game_driver.h"
 
 namespace wexo {

@@ -14,7 +14,7 @@
 
 #include "career/index.h"
 #include "career/season.h"
-#include "match/career_match.h"
+#include "screens/match/career_match.h"
 #include "support/career_match.h"
 #include "support/game_driver.h"
 

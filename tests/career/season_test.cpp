@@ -13,7 +13,7 @@
 #include "career/index.h"
 #include "career/standings.h"
 #include "data/roster.h"
-#include "squad/training.h"
+#include "screens/squad/training.h"
 #include "support/career_match.h"
 #include "support/game_driver.h"
 

@@ -5,7 +5,7 @@
 
 #include "career/hub.h"
 #include "career/index.h"
-#include "career/naming.h"
+#include "screens/newcareer/naming.h"
 #include "support/game_driver.h"
 
 namespace wexo {

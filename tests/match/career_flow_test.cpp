@@ -7,10 +7,10 @@
 
 #include "career/index.h"
 #include "data/heroes.h"
-#include "match/career_match.h"
-#include "match/picks.h"
-#include "match/press.h"
 #include "platform/runtime.h"
+#include "screens/match/career_match.h"
+#include "screens/match/picks.h"
+#include "screens/match/press.h"
 #include "support/game_driver.h"
 #include "support/match_rules.h"
 #include "ui/card.h"

@@ -1,6 +1,6 @@
 // The event resolver: every kind's amounts, morale, weight and exact line on fixed cards with a
 // scripted random source, in the career, watched and online matches; then whole matches.
-#include "match/events.h"
+#include "screens/match/events.h"
 
 #include <gtest/gtest.h>
 
@@ -13,11 +13,11 @@
 #include "career/index.h"
 #include "data/move_phrases.h"
 #include "data/special_moves.h"
-#include "match/career_match.h"
-#include "modes/watched_match.h"
-#include "online/online_match.h"
 #include "platform/runtime.h"
 #include "platform/settings.h"
+#include "screens/match/career_match.h"
+#include "screens/modes/watched_match.h"
+#include "screens/online/online_match.h"
 #include "support/driver.h"
 #include "support/match_rules.h"
 #include "ui/card.h"

@@ -3,7 +3,7 @@
 
 #include "career/hub.h"
 #include "career/index.h"
-#include "match/career_match.h"
+#include "screens/match/career_match.h"
 #include "support/game_driver.h"
 #include "ui/card.h"
 

@@ -1,6 +1,6 @@
 // The picks before a match (opponent roles, the tactic and per-position popups, our tags) and
 // the hero match-up analysis with its summary, on a host clip with ten cards.
-#include "match/picks.h"
+#include "screens/match/picks.h"
 
 #include <gtest/gtest.h>
 

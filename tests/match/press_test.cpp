@@ -1,5 +1,5 @@
 // The press conference: its content, its drawn questions, and the form texts its answers save.
-#include "match/press.h"
+#include "screens/match/press.h"
 
 #include <gtest/gtest.h>
 

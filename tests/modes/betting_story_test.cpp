@@ -2,8 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "career/index.h"
-#include "match/engine.h"
-#include "modes/watched_match.h"
+#include "screens/match/engine.h"
+#include "screens/modes/watched_match.h"
 #include "support/game_driver.h"
 
 namespace wexo {

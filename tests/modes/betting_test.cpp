@@ -6,10 +6,10 @@
 
 #include "career/hub.h"
 #include "career/index.h"
-#include "modes/betting.h"
-#include "modes/watched_match.h"
 #include "modes_support.h"
 #include "platform/runtime.h"
+#include "screens/modes/betting.h"
+#include "screens/modes/watched_match.h"
 #include "ui/card.h"
 
 namespace wexo {

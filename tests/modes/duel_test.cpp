@@ -1,6 +1,6 @@
 // The duel: the picker, the opponent's draw, the hero offer, the opening and position lines, the
 // duel lines of each kind and a report that runs for ever in bounded memory.
-#include "modes/duel.h"
+#include "screens/modes/duel.h"
 
 #include <gtest/gtest.h>
 

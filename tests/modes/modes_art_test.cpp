@@ -2,8 +2,8 @@
 // that take the touches below, and a bracket that fits the stage without overlaps.
 #include <gtest/gtest.h>
 
-#include "modes/betting.h"
 #include "platform/art.h"
+#include "screens/modes/betting.h"
 #include "support/art_check.h"
 #include "support/driver.h"
 

@@ -6,10 +6,10 @@
 #include <algorithm>
 
 #include "career/index.h"
-#include "match/engine.h"
-#include "modes/betting.h"
-#include "modes/watched_match.h"
 #include "platform/runtime.h"
+#include "screens/match/engine.h"
+#include "screens/modes/betting.h"
+#include "screens/modes/watched_match.h"
 
 namespace wexo::testing {
 

@@ -1,10 +1,10 @@
 // The art of the lobby and the opponent panel holds the children their classes bind.
 #include <gtest/gtest.h>
 
-#include "online/lobby.h"
-#include "online/opponent_panel.h"
 #include "platform/art.h"
 #include "platform/list_control.h"
+#include "screens/online/lobby.h"
+#include "screens/online/opponent_panel.h"
 #include "support/art_check.h"
 #include "support/driver.h"
 

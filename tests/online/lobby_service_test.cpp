@@ -5,8 +5,8 @@
 #include <map>
 
 #include "lobby_support.h"
-#include "online/opponent_panel.h"
-#include "online/webdz_fields.h"
+#include "screens/online/opponent_panel.h"
+#include "screens/online/webdz_fields.h"
 #include "support/driver.h"
 #include "tests/service/wexo2d_process.h"
 #include "ui/sheet.h"

@@ -14,11 +14,11 @@
 #include <vector>
 
 #include "career/index.h"
-#include "online/lobby.h"
 #include "online_test_util.h"
 #include "platform/list_control.h"
 #include "platform/remoting.h"
 #include "platform/user_settings.h"
+#include "screens/online/lobby.h"
 #include "support/fake_gateway.h"
 #include "support/game_driver.h"
 #include "tests/service/wexo2d_process.h"

@@ -8,8 +8,8 @@
 #include "data/roster.h"
 #include "headless/pilot.h"
 #include "lobby_support.h"
-#include "online/opponent_panel.h"
-#include "online/webdz_fields.h"
+#include "screens/online/opponent_panel.h"
+#include "screens/online/webdz_fields.h"
 #include "ui/card.h"
 #include "ui/sheet.h"
 

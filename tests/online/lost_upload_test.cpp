@@ -3,7 +3,7 @@
 
 #include "headless/pilot.h"
 #include "lobby_support.h"
-#include "online/online_match.h"
+#include "screens/online/online_match.h"
 
 namespace wexo {
 namespace {

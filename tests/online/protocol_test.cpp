@@ -4,9 +4,9 @@
 #include <cmath>
 #include <limits>
 
-#include "online/protocol.h"
 #include "online_test_util.h"
 #include "platform/user_settings.h"
+#include "screens/online/protocol.h"
 
 namespace wexo {
 namespace {

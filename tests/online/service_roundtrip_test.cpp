@@ -7,8 +7,8 @@
 #include <cstdio>
 #include <map>
 
-#include "online/protocol.h"
 #include "online_test_util.h"
+#include "screens/online/protocol.h"
 #include "support/driver.h"
 #include "tests/service/wexo2d_process.h"
 

@@ -5,7 +5,7 @@
 #include <sstream>
 
 #include "platform/art.h"
-#include "players/purchase.h"
+#include "screens/newcareer/purchase.h"
 #include "support/art_check.h"
 #include "support/driver.h"
 #include "ui/card.h"

@@ -1,5 +1,5 @@
 // The squad purchase of a new career, as stories through the headless driver.
-#include "players/purchase.h"
+#include "screens/newcareer/purchase.h"
 
 #include <gtest/gtest.h>
 
@@ -8,8 +8,8 @@
 
 #include "career/hub.h"
 #include "career/index.h"
-#include "career/naming.h"
 #include "data/roster.h"
+#include "screens/newcareer/naming.h"
 #include "support/game_driver.h"
 #include "ui/card.h"
 #include "ui/sheet.h"

@@ -1,5 +1,5 @@
 // The line-up: five picks saved and read back, setting again, and the showing mode.
-#include "squad/lineup.h"
+#include "screens/squad/lineup.h"
 
 #include <gtest/gtest.h>
 

@@ -1,12 +1,12 @@
 // The transfer market and its rank-up card, as stories through the headless driver.
-#include "squad/market.h"
+#include "screens/squad/market.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
 
 #include "career/index.h"
-#include "squad/rankup.h"
+#include "screens/squad/rankup.h"
 #include "squad_support.h"
 #include "support/art_check.h"
 #include "ui/card.h"

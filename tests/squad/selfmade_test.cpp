@@ -1,5 +1,5 @@
 // The self-made player: rolls, grades, the summary, the report's value and the sale.
-#include "squad/selfmade.h"
+#include "screens/squad/selfmade.h"
 
 #include <gtest/gtest.h>
 

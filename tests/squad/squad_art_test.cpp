@@ -2,9 +2,9 @@
 #include <gtest/gtest.h>
 
 #include "platform/art.h"
-#include "squad/lineup.h"
-#include "squad/market.h"
-#include "squad/rankup.h"
+#include "screens/squad/lineup.h"
+#include "screens/squad/market.h"
+#include "screens/squad/rankup.h"
 #include "support/art_check.h"
 #include "support/driver.h"
 #include "ui/strip.h"

@@ -1,5 +1,5 @@
 // Weekly training: attempts by level, the card grid, applying the card and the end of the week.
-#include "squad/training.h"
+#include "screens/squad/training.h"
 
 #include <gtest/gtest.h>
 

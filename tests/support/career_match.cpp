@@ -8,9 +8,9 @@
 
 #include "career/hub.h"
 #include "career/index.h"
-#include "match/career_match.h"
 #include "platform/runtime.h"
-#include "squad/training.h"
+#include "screens/match/career_match.h"
+#include "screens/squad/training.h"
 
 namespace wexo::testing {
 

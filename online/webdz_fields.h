@@ -1,4 +1,0 @@
-// The class-level fields of the online match that the lobby sets (WEBDZ::WEBID, win, loss).
-#pragma once
-
-#include "online/online_match.h"
