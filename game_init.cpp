@@ -3,15 +3,15 @@
 
 #include <string>
 
-#include "career/boards.h"
-#include "career/calendar.h"
 #include "career/fixtures.h"
 #include "career/hero_pools.h"
-#include "career/hub.h"
 #include "career/index.h"
-#include "career/leaderboard.h"
-#include "career/standings.h"
 #include "data/player_fields.h"
+#include "hub/boards.h"
+#include "hub/calendar.h"
+#include "hub/hub.h"
+#include "hub/leaderboard.h"
+#include "hub/standings.h"
 #include "platform/art.h"
 #include "platform/list_control.h"
 #include "platform/log.h"

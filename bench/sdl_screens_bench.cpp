@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "career/hub.h"
 #include "career/index.h"
+#include "hub/hub.h"
 #include "platform/sdl/screenshot.h"
 #include "screens/match/career_match.h"
 #include "support/game_driver.h"

@@ -1,8 +1,8 @@
 // The career state: its start values, the load from the store and the reset of a new career.
 #include "career/index.h"
 
-#include "career/hub.h"
 #include "data/player_fields.h"
+#include "hub/hub.h"
 #include "platform/events.h"
 #include "platform/log.h"
 #include "platform/settings.h"

@@ -1,8 +1,8 @@
 // The hub's class-level hero pools.
 #include "career/hero_pools.h"
 
-#include "career/hub.h"
 #include "data/heroes.h"
+#include "hub/hub.h"
 #include "platform/runtime.h"
 
 namespace wexo {

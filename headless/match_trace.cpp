@@ -3,10 +3,10 @@
 
 #include <cmath>
 
-#include "career/hub.h"
 #include "career/index.h"
 #include "data/special_moves.h"
 #include "headless/pilot.h"
+#include "hub/hub.h"
 #include "screens/match/picks.h"
 #include "screens/modes/betting.h"
 #include "screens/modes/watched_match.h"

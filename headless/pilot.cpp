@@ -5,9 +5,9 @@
 #include <chrono>
 #include <cmath>
 
-#include "career/hub.h"
 #include "career/index.h"
 #include "data/roster.h"
+#include "hub/hub.h"
 #include "platform/list_control.h"
 #include "platform/remoting.h"
 #include "platform/runtime.h"

@@ -15,12 +15,12 @@
 #include <string>
 #include <vector>
 
-#include "career/hub.h"
 #include "career/index.h"
 #include "career/season.h"
 #include "game_init.h"
 #include "headless/match_trace.h"
 #include "headless/pilot.h"
+#include "hub/hub.h"
 #include "platform/art.h"
 #include "platform/events.h"
 #include "platform/list_control.h"

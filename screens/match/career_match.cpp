@@ -1,10 +1,10 @@
 // The career match screen.
 #include "screens/match/career_match.h"
 
-#include "career/hub.h"
 #include "career/index.h"
 #include "career/season.h"
 #include "data/roster.h"
+#include "hub/hub.h"
 #include "platform/runtime.h"
 #include "screens/match/picks.h"
 #include "screens/match/press.h"

@@ -6,10 +6,10 @@
 #include <cmath>
 
 #include "career/hero_pools.h"
-#include "career/hub.h"
 #include "career/index.h"
 #include "data/heroes.h"
 #include "data/player_fields.h"
+#include "hub/hub.h"
 #include "platform/runtime.h"
 #include "ui/card.h"
 #include "ui/hero_card.h"

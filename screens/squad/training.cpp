@@ -4,11 +4,11 @@
 #include <climits>
 #include <cmath>
 
-#include "career/hub.h"
 #include "career/index.h"
 #include "career/season.h"
 #include "data/player_fields.h"
 #include "data/ranks.h"
+#include "hub/hub.h"
 #include "platform/runtime.h"
 #include "ui/card.h"
 #include "ui/sheet.h"

@@ -2,7 +2,7 @@
 // its kind, labels take no touches, and the hub leaves the house banner's strip free.
 #include <gtest/gtest.h>
 
-#include "career/hub.h"
+#include "hub/hub.h"
 #include "platform/art.h"
 #include "support/art_check.h"
 #include "support/driver.h"

@@ -3,9 +3,9 @@
 
 #include <stdexcept>
 
-#include "career/calendar.h"
-#include "career/hub.h"
 #include "career/index.h"
+#include "hub/calendar.h"
+#include "hub/hub.h"
 #include "support/game_driver.h"
 
 namespace wexo {

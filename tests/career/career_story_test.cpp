@@ -2,9 +2,9 @@
 // and a restart continues where it stopped.
 #include <gtest/gtest.h>
 
-#include "career/hub.h"
 #include "career/index.h"
 #include "data/roster.h"
+#include "hub/hub.h"
 #include "screens/squad/lineup.h"
 #include "screens/squad/training.h"
 #include "support/game_driver.h"

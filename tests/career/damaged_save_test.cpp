@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "career/hub.h"
 #include "career/index.h"
+#include "hub/hub.h"
 #include "platform/log.h"
 #include "support/game_driver.h"
 

@@ -2,10 +2,10 @@
 // training notice, the match week's launch and the full-screen advertisement.
 #include <gtest/gtest.h>
 
-#include "career/calendar.h"
 #include "career/fixtures.h"
-#include "career/hub.h"
 #include "career/index.h"
+#include "hub/calendar.h"
+#include "hub/hub.h"
 #include "platform/user_settings.h"
 #include "screens/squad/lineup.h"
 #include "screens/squad/market.h"

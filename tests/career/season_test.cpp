@@ -6,13 +6,13 @@
 #include <algorithm>
 #include <map>
 
-#include "career/boards.h"
-#include "career/calendar.h"
 #include "career/fixtures.h"
-#include "career/hub.h"
 #include "career/index.h"
-#include "career/standings.h"
 #include "data/roster.h"
+#include "hub/boards.h"
+#include "hub/calendar.h"
+#include "hub/hub.h"
+#include "hub/standings.h"
 #include "screens/squad/training.h"
 #include "support/career_match.h"
 #include "support/game_driver.h"

@@ -3,8 +3,8 @@
 
 #include <algorithm>
 
-#include "career/hub.h"
 #include "career/index.h"
+#include "hub/hub.h"
 #include "screens/newcareer/naming.h"
 #include "support/game_driver.h"
 

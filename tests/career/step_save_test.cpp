@@ -7,8 +7,8 @@
 #include <ostream>
 #include <string>
 
-#include "career/hub.h"
 #include "career/index.h"
+#include "hub/hub.h"
 #include "support/career_match.h"
 #include "support/game_driver.h"
 

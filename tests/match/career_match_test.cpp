@@ -5,9 +5,9 @@
 #include <algorithm>
 #include <set>
 
-#include "career/hub.h"
 #include "career/index.h"
 #include "data/roster.h"
+#include "hub/hub.h"
 #include "screens/match/career_match.h"
 #include "screens/modes/watched_match.h"
 #include "support/career_match.h"

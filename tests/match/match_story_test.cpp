@@ -1,8 +1,8 @@
 // A new career's first match played whole, as the autoplay tool plays it.
 #include <gtest/gtest.h>
 
-#include "career/hub.h"
 #include "career/index.h"
+#include "hub/hub.h"
 #include "screens/match/career_match.h"
 #include "support/game_driver.h"
 #include "ui/card.h"

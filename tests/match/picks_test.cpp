@@ -11,12 +11,12 @@
 #include <vector>
 
 #include "career/hero_pools.h"
-#include "career/hub.h"
 #include "career/index.h"
 #include "data/heroes.h"
 #include "data/player_fields.h"
 #include "data/roster.h"
 #include "game_init.h"
+#include "hub/hub.h"
 #include "support/art_check.h"
 #include "support/driver.h"
 #include "support/match_rules.h"

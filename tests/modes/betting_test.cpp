@@ -4,8 +4,8 @@
 
 #include <set>
 
-#include "career/hub.h"
 #include "career/index.h"
+#include "hub/hub.h"
 #include "modes_support.h"
 #include "platform/runtime.h"
 #include "screens/modes/betting.h"

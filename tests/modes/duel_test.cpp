@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "career/hub.h"
 #include "career/index.h"
 #include "data/heroes.h"
+#include "hub/hub.h"
 #include "platform/art.h"
 #include "squad/squad_support.h"
 #include "support/art_check.h"

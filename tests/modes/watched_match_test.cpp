@@ -4,9 +4,9 @@
 
 #include <set>
 
-#include "career/hub.h"
 #include "career/index.h"
 #include "data/roster.h"
+#include "hub/hub.h"
 #include "modes_support.h"
 #include "platform/runtime.h"
 #include "screens/match/events.h"

@@ -4,9 +4,9 @@
 
 #include <cctype>
 
-#include "career/hub.h"
 #include "data/roster.h"
 #include "headless/pilot.h"
+#include "hub/hub.h"
 #include "lobby_support.h"
 #include "screens/online/opponent_panel.h"
 #include "screens/online/webdz_fields.h"

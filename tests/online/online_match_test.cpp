@@ -7,10 +7,10 @@
 #include <set>
 #include <thread>
 
-#include "career/hub.h"
 #include "data/heroes.h"
 #include "data/roster.h"
 #include "headless/pilot.h"
+#include "hub/hub.h"
 #include "lobby_support.h"
 #include "screens/match/picks.h"
 #include "screens/online/online_match.h"

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "career/hub.h"
 #include "data/heroes.h"
+#include "hub/hub.h"
 #include "platform/runtime.h"
 
 namespace wexo {

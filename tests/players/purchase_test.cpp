@@ -6,9 +6,9 @@
 #include <functional>
 #include <optional>
 
-#include "career/hub.h"
 #include "career/index.h"
 #include "data/roster.h"
+#include "hub/hub.h"
 #include "screens/newcareer/naming.h"
 #include "support/game_driver.h"
 #include "ui/card.h"

@@ -3,9 +3,9 @@
 
 #include <gtest/gtest.h>
 
-#include "career/hub.h"
 #include "career/index.h"
 #include "data/heroes.h"
+#include "hub/hub.h"
 #include "support/game_driver.h"
 #include "ui/sheet.h"
 

@@ -6,8 +6,8 @@
 #include <algorithm>
 #include <set>
 
-#include "career/hub.h"
 #include "career/index.h"
+#include "hub/hub.h"
 #include "platform/art.h"
 #include "support/art_check.h"
 #include "support/game_driver.h"

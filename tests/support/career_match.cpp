@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "career/hub.h"
 #include "career/index.h"
+#include "hub/hub.h"
 #include "platform/runtime.h"
 #include "screens/match/career_match.h"
 #include "screens/squad/training.h"

@@ -1,6 +1,6 @@
 // The root screen: start-up, the title's two buttons, the hand-over to the hub and the back key.
-#include "career/hub.h"
 #include "career/index.h"
+#include "hub/hub.h"
 #include "platform/services.h"
 #include "platform/settings.h"
 #include "screens/newcareer/naming.h"

@@ -1,5 +1,5 @@
 // The leaderboard panel.
-#include "career/leaderboard.h"
+#include "hub/leaderboard.h"
 
 namespace wexo {
 

@@ -1,12 +1,12 @@
 // The hub screen: its staged start, buttons, notices, messages and the screens it opens.
-#include "career/hub.h"
+#include "hub/hub.h"
 
-#include "career/calendar.h"
 #include "career/fixtures.h"
 #include "career/index.h"
-#include "career/leaderboard.h"
 #include "career/season.h"
-#include "career/standings.h"
+#include "hub/calendar.h"
+#include "hub/leaderboard.h"
+#include "hub/standings.h"
 #include "platform/services.h"
 #include "platform/settings.h"
 #include "screens/match/career_match.h"

@@ -1,5 +1,5 @@
 // The season calendar view and the hub's calendar widget.
-#include "career/calendar.h"
+#include "hub/calendar.h"
 
 #include <string>
 

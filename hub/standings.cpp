@@ -1,5 +1,5 @@
 // The standings tables and their ranking.
-#include "career/standings.h"
+#include "hub/standings.h"
 
 #include <algorithm>
 

@@ -5,13 +5,13 @@
 #include <optional>
 #include <string>
 
-#include "career/boards.h"
-#include "career/calendar.h"
 #include "career/fixtures.h"
-#include "career/hub.h"
 #include "career/index.h"
 #include "career/season.h"
-#include "career/standings.h"
+#include "hub/boards.h"
+#include "hub/calendar.h"
+#include "hub/hub.h"
+#include "hub/standings.h"
 
 namespace wexo {
 

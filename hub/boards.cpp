@@ -1,11 +1,11 @@
 // The results board and the fans' change after a cup or group match.
-#include "career/boards.h"
+#include "hub/boards.h"
 
 #include <string>
 
 #include "career/fixtures.h"
-#include "career/hub.h"
 #include "career/index.h"
+#include "hub/hub.h"
 #include "platform/runtime.h"
 
 namespace wexo {
