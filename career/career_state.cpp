@@ -1,13 +1,25 @@
 // The career state: its start values, the load from the store and the reset of a new career.
 #include "career/index.h"
 
+#include <span>
+#include <string_view>
+
 #include "data/player_fields.h"
+#include "data/teams.h"
 #include "hub/hub.h"
 #include "platform/events.h"
 #include "platform/log.h"
 #include "platform/settings.h"
 
 namespace wexo {
+
+namespace {
+Value nameList(std::span<const std::string_view> names) {
+    Value list = Value::list();
+    for (auto name : names) list.push(name);
+    return list;
+}
+}  // namespace
 
 int index::win = 0;
 int index::loss = 0;
@@ -31,13 +43,9 @@ int index::dsinta = 5;
 std::string index::dsmc = "VG";
 int index::sj = 0;
 int index::Lsjb = 1;
-const Value index::lsJBa =
-    Value::list({"DK", "VG.P", "HGT", "TONGFU", "CDEC", "OB", "MVP", "IMG", "EP", "我的战队"});
-const Value index::lsJBb =
-    Value::list({"NV", "EHOME", "NEWBEE", "RAVE", "HELLRAISERS", "ALLIANCE", "NiP", "LGD", "TE",
-                 "C9", "ASUS", "IG", "EG", "VG", "TS", "我的战队"});
-const Value index::lsJBc =
-    Value::list({"IG", "LGD", "WE", "EHOME", "皇族", "华义", "黎明之翼", "LOL战队"});
+const Value index::lsJBa = nameList(teams::kCup);
+const Value index::lsJBb = nameList(teams::kGroup);
+const Value index::lsJBc = nameList(teams::kOther);
 double index::zdjf[17] = {};
 std::optional<std::string> index::webname = std::string();
 std::string index::dyzt[6];

@@ -1,8 +1,8 @@
 // The roster table: direct look-up by card number, the derived substitute rows, the fill.
 #include "data/roster.h"
 
-#include "career/index.h"
 #include "data/roster_data.h"
+#include "data/teams.h"
 
 namespace wexo {
 
@@ -89,9 +89,7 @@ int baseSlotOfTeam(std::string_view lsJBbName) {
     // The group stage's teams follow the cup's nine; the list's last entry is the user's team.
     const std::size_t groupTeams = kTeams.size() - kQualifierTeamCount;
     for (std::size_t i = 0; i < groupTeams; ++i) {
-        Value name = index::lsJBb.at(i);
-        if (name.isString() && name.str() == lsJBbName)
-            return 5 * static_cast<int>(kQualifierTeamCount + i);
+        if (teams::kGroup[i] == lsJBbName) return 5 * static_cast<int>(kQualifierTeamCount + i);
     }
     return -1;
 }

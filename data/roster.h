@@ -11,7 +11,7 @@
 namespace wexo {
 
 // A team's name in the rows (`zd`). Its name in the cup and group-stage lists is the list's
-// own (`lsJBa`, `lsJBb` of `index`), by the team's place.
+// own (teams::kCup, teams::kGroup, which `lsJBa`, `lsJBb` of `index` copy), by the team's place.
 struct TeamName {
     std::string_view zd;
 };
