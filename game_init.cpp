@@ -3,7 +3,6 @@
 
 #include <string>
 
-#include "career/fixtures.h"
 #include "career/hero_pools.h"
 #include "career/index.h"
 #include "data/player_fields.h"

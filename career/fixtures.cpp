@@ -1,4 +1,4 @@
-// The fixture table and the pairings board.
+// The fixture table.
 #include "career/fixtures.h"
 
 #include <stdexcept>
@@ -89,12 +89,6 @@ std::vector<Round> buildRounds() {
     return out;
 }
 
-void setRowShown(Clip& board, int k, bool shown) {
-    std::string n = std::to_string(k);
-    for (const std::string& name : {"a" + n, "b" + n, "r" + n})
-        if (auto* obj = board.findChild(name)) obj->visible = shown;
-}
-
 }  // namespace
 
 const Value& Round::teams() const {
@@ -128,27 +122,6 @@ const Round* resultsRound(int dqz) {
     return nullptr;
 }
 
-void writeRound(Clip& board, const Round& round) {
-    const Value& teams = round.teams();
-    for (std::size_t k = 1; k <= round.pairings.size(); ++k) {
-        const Pairing& p = round.pairings[k - 1];
-        std::string n = std::to_string(k);
-        board.text("a" + n).text = k == 1 ? index::ZDMC : teams.at(p.left).str();
-        board.text("b" + n).text = teams.at(p.right).str();
-    }
-    for (int k = 1; k <= kGroupPairings; ++k)
-        setRowShown(board, k, k <= static_cast<int>(round.pairings.size()));
-}
-
 }  // namespace fixtures
-
-BLDZ::BLDZ() : Clip("BLDZ") {}
-
-void BLDZ::creat() {
-    const Round* round = fixtures::roundOfWeek(index::dqz);
-    if (!round) return;
-    fixtures::writeRound(*this, *round);
-    index::dsmc = text("b1").text;
-}
 
 }  // namespace wexo

@@ -1,11 +1,10 @@
-// The fixture table of the cup and the group stage, and the pairings board `BLDZ`.
+// The fixture table of the cup and the group stage.
 #pragma once
 
 #include <span>
 #include <vector>
 
 #include "platform/value.h"
-#include "ui/widgets.h"
 
 namespace wexo {
 
@@ -39,19 +38,6 @@ const Round* pointsRound(int dqz);
 // .., 18-19, the group round of week dqz-1 at dqz 23..37; null otherwise.
 const Round* resultsRound(int dqz);
 
-// Writes a round's names into a board's `a1`..`a8` / `b1`..`b8` (the user's pairing as
-// `ZDMC` against the opponent) and hides the rows the round does not use.
-void writeRound(Clip& board, const Round& round);
-
 }  // namespace fixtures
-
-// The pairings board shown over the match screen before a cup or group match.
-class BLDZ : public Clip {
-  public:
-    BLDZ();
-    // Fills the board for the current week and sets the press conference's opponent `dsmc`;
-    // a week without a league round changes nothing.
-    void creat();
-};
 
 }  // namespace wexo

@@ -1,4 +1,4 @@
-// The results board and the fans' change after a cup or group match.
+// The pairings board, and the results board with the fans' change after a cup or group match.
 #include "hub/boards.h"
 
 #include <string>
@@ -17,7 +17,37 @@ constexpr double kMarkLeftX = 268;
 constexpr double kMarkRightX = 976;
 constexpr double kMarkOffsetY = 3;  // a 36-high mark in a 42-high row
 constexpr int kMaxFanChange = 500;
+
+void setRowShown(Clip& board, int k, bool shown) {
+    std::string n = std::to_string(k);
+    for (const std::string& name : {"a" + n, "b" + n, "r" + n})
+        if (auto* obj = board.findChild(name)) obj->visible = shown;
+}
+
+// Writes a round's names into a board's `a1`..`a8` / `b1`..`b8` (the user's pairing as
+// `ZDMC` against the opponent) and hides the rows the round does not use.
+void writeRound(Clip& board, const Round& round) {
+    const Value& teams = round.teams();
+    for (std::size_t k = 1; k <= round.pairings.size(); ++k) {
+        const Pairing& p = round.pairings[k - 1];
+        std::string n = std::to_string(k);
+        board.text("a" + n).text = k == 1 ? index::ZDMC : teams.at(p.left).str();
+        board.text("b" + n).text = teams.at(p.right).str();
+    }
+    for (int k = 1; k <= fixtures::kGroupPairings; ++k)
+        setRowShown(board, k, k <= static_cast<int>(round.pairings.size()));
+}
+
 }  // namespace
+
+BLDZ::BLDZ() : Clip("BLDZ") {}
+
+void BLDZ::creat() {
+    const Round* round = fixtures::roundOfWeek(index::dqz);
+    if (!round) return;
+    writeRound(*this, *round);
+    index::dsmc = text("b1").text;
+}
 
 double BLDZA::markX(bool left) {
     return left ? kMarkLeftX : kMarkRightX;
@@ -41,8 +71,7 @@ BLDZA::BLDZA() : Clip("BLDZA") {
 }
 
 void BLDZA::creat() {
-    if (const Round* round = fixtures::resultsRound(index::dqz))
-        fixtures::writeRound(*this, *round);
+    if (const Round* round = fixtures::resultsRound(index::dqz)) writeRound(*this, *round);
 }
 
 void BLDZA::shpdFrameHandler() {

@@ -1,4 +1,5 @@
-// The results board `BLDZA`: the round just played with its winner marks, and the fans it brings.
+// The pairings board `BLDZ` before a cup or group match, and the results board `BLDZA`: the
+// round just played with its winner marks, and the fans it brings.
 #pragma once
 
 #include <array>
@@ -7,6 +8,15 @@
 #include "ui/widgets.h"
 
 namespace wexo {
+
+// The pairings board shown over the match screen before a cup or group match.
+class BLDZ : public Clip {
+  public:
+    BLDZ();
+    // Fills the board for the current week and sets the press conference's opponent `dsmc`;
+    // a week without a league round changes nothing.
+    void creat();
+};
 
 class BLDZA : public Clip {
   public:

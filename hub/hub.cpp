@@ -1,9 +1,9 @@
 // The hub screen: its staged start, buttons, notices, messages and the screens it opens.
 #include "hub/hub.h"
 
-#include "career/fixtures.h"
 #include "career/index.h"
 #include "career/season.h"
+#include "hub/boards.h"
 #include "hub/calendar.h"
 #include "hub/leaderboard.h"
 #include "hub/standings.h"
