@@ -10,7 +10,6 @@
 #include <vector>
 
 #include "career/index.h"
-#include "career/squad_lookup.h"
 #include "data/player_fields.h"
 #include "data/roster.h"
 #include "game_init.h"
@@ -29,6 +28,7 @@
 #include "screens/match/press.h"
 #include "ui/card.h"
 #include "ui/card_row.h"
+#include "ui/lineup_cards.h"
 #include "ui/widgets.h"
 
 namespace fs = std::filesystem;

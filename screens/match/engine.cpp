@@ -12,6 +12,7 @@
 #include "screens/match/events.h"
 #include "screens/match/picks.h"
 #include "ui/card.h"
+#include "ui/lineup_cards.h"
 #include "ui/sheet.h"
 
 namespace wexo {

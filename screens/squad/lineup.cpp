@@ -2,9 +2,9 @@
 #include "screens/squad/lineup.h"
 
 #include "career/index.h"
-#include "career/squad_lookup.h"
 #include "data/ranks.h"
 #include "ui/card.h"
+#include "ui/lineup_cards.h"
 #include "ui/sheet.h"
 
 namespace wexo {

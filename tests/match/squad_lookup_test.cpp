@@ -1,5 +1,6 @@
 // The squad by handle: which record a card's handle finds, for every piece of the match.
 #include "career/squad_lookup.h"
+#include "ui/lineup_cards.h"
 
 #include <gtest/gtest.h>
 
