@@ -1,8 +1,8 @@
 // The hub's class-level hero pools.
 #include "career/hero_pools.h"
 
+#include "career/hub_state.h"
 #include "data/heroes.h"
-#include "hub/hub.h"
 #include "platform/runtime.h"
 
 namespace wexo {
@@ -17,16 +17,16 @@ Value poolList(int k) {
 
 void resetHeroPools() {
     for (int k = 1; k <= 5; ++k) positionPool(k) = poolList(k);
-    GAME::allhero = Value::list();
-    for (auto name : allHeroNames()) GAME::allhero.push(name);
+    HubState::allhero = Value::list();
+    for (auto name : allHeroNames()) HubState::allhero.push(name);
 }
 
 Value& positionPool(int k) {
-    return GAME::heroPools[k >= 1 && k <= 5 ? static_cast<std::size_t>(k - 1) : 4];
+    return HubState::heroPools[k >= 1 && k <= 5 ? static_cast<std::size_t>(k - 1) : 4];
 }
 
 void shuffleHeroPools() {
-    for (Value& pool : GAME::heroPools) rng().shuffle(pool);
+    for (Value& pool : HubState::heroPools) rng().shuffle(pool);
 }
 
 }  // namespace wexo

@@ -38,24 +38,6 @@ constexpr double kMinFunds = 5;
 constexpr double kSelfMadeFeeAmount = 5;  // 万
 }  // namespace
 
-RefreshRequest GAME::newxs;
-int GAME::bsjs = 0;
-int GAME::bsjg[9] = {};
-std::array<Value, 5> GAME::heroPools = {Value::list(), Value::list(), Value::list(), Value::list(),
-                                        Value::list()};
-Value& GAME::hero1 = GAME::heroPools[0];
-Value& GAME::hero2 = GAME::heroPools[1];
-Value& GAME::hero3 = GAME::heroPools[2];
-Value& GAME::hero4 = GAME::heroPools[3];
-Value& GAME::hero5 = GAME::heroPools[4];
-Value GAME::allhero = Value::list();
-
-void GAME::classLoad() {
-    newxs.reset();
-    bsjs = 0;
-    for (auto& b : bsjg) b = 0;
-}
-
 GAME::GAME() : Clip("GAME") {
     xlan = child<ANN>("xlan");
     bzan = child<ANN>("bzan");

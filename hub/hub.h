@@ -2,14 +2,13 @@
 // the season engine that refreshes it.
 #pragma once
 
-#include <array>
-#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "career/hub_state.h"
 #include "platform/display.h"
 #include "platform/runtime.h"
 #include "platform/value.h"
@@ -22,37 +21,9 @@ class RILI;
 class lspm;
 class lspmz;
 
-// The refresh request `newxs`: a screen sets it to 1, the hub clears it a second after it
-// refreshed. Each raise is counted so that a clear scheduled by an earlier refresh never drops
-// a request raised after that refresh ran.
-class RefreshRequest {
+// The class-level fields other screens read (newxs, bsjs, bsjg, the hero pools) are HubState's.
+class GAME : public Clip, public HubState {
   public:
-    RefreshRequest& operator=(int v) {
-        m_value = v;
-        if (v != 0) ++m_raises;
-        return *this;
-    }
-    operator int() const { return m_value; }
-    std::uint64_t raises() const { return m_raises; }
-    void reset() { m_value = 0, m_raises = 0; }
-
-  private:
-    int m_value = 0;
-    std::uint64_t m_raises = 0;
-};
-
-class GAME : public Clip {
-  public:
-    // ---- class-level hand-over fields, shared by every hub
-    static RefreshRequest newxs;
-    static int bsjs;
-    static int bsjg[9];  // bsjg[1]..bsjg[8]
-    // The hero pools by position: heroPools[k - 1] is position k's, hero1..hero5 by name.
-    static std::array<Value, 5> heroPools;
-    static Value &hero1, &hero2, &hero3, &hero4, &hero5;
-    static Value allhero;
-    static void classLoad();
-
     GAME();
     ~GAME() override;
 

@@ -1,6 +1,7 @@
 // The career match screen.
 #include "screens/match/career_match.h"
 
+#include "career/hub_state.h"
 #include "career/index.h"
 #include "career/season.h"
 #include "data/roster.h"
@@ -63,7 +64,7 @@ void BISHAI::resultShown() {
 
 void BISHAI::close() {
     const bool won = st.whoy == 1;
-    GAME::bsjg[1] = won ? 1 : 0;
+    HubState::bsjg[1] = won ? 1 : 0;
     if (won) {
         index::lxcc += 1;
         index::lxbc = 0;
@@ -72,10 +73,10 @@ void BISHAI::close() {
         index::lxbc += 1;
         index::lxcc = 0;
     }
-    GAME::bsjs = index::dqz > season::kRoundsEndWeek ? 2 : 1;
+    HubState::bsjs = index::dqz > season::kRoundsEndWeek ? 2 : 1;
     if (index::lxbc > index::lxbczg) index::lxbczg = index::lxbc;
     if (index::lxcc > index::lxcczg) index::lxcczg = index::lxcc;
-    for (int k = 2; k <= 8; ++k) GAME::bsjg[k] = rng().draw(2) - 1;
+    for (int k = 2; k <= 8; ++k) HubState::bsjg[k] = rng().draw(2) - 1;
     // The verdict's keys, the close's and what the round decides (its points, the stage end
     // they leave due, the playoff's pay), in one flush: the week never advances without them.
     if (won) index::put("zhiji", index::zhiji);
@@ -89,7 +90,7 @@ void BISHAI::close() {
     index::put("lxcczg", index::lxcczg);
     GAME::putHandOver();
     index::save();
-    GAME::newxs = 1;
+    HubState::newxs = 1;
     removeFromParent();
 }
 

@@ -6,10 +6,10 @@
 #include <cmath>
 
 #include "career/hero_pools.h"
+#include "career/hub_state.h"
 #include "career/index.h"
 #include "data/heroes.h"
 #include "data/player_fields.h"
-#include "hub/hub.h"
 #include "platform/runtime.h"
 #include "ui/card.h"
 #include "ui/hero_card.h"
@@ -162,7 +162,7 @@ void DTMS::nannFun() {
     place(*dfbq, *dzhk, true);
 
     heroArr = Value::list();
-    for (std::size_t i = 0; i < GAME::allhero.size(); ++i) heroArr.push(static_cast<double>(i));
+    for (std::size_t i = 0; i < HubState::allhero.size(); ++i) heroArr.push(static_cast<double>(i));
     rng().shuffle(heroArr);
     std::array<std::shared_ptr<HEROSJ>*, kOffered> offered = {&akp, &bkp, &ckp};
     for (int i = 0; i < kOffered; ++i) {
@@ -304,8 +304,8 @@ std::shared_ptr<HEROSJ> DTMS::heroCard(const std::string& name) {
 }
 
 std::string DTMS::heroName(int i) const {
-    Value name =
-        GAME::allhero.at(static_cast<std::size_t>(heroArr.at(static_cast<std::size_t>(i)).toInt()));
+    Value name = HubState::allhero.at(
+        static_cast<std::size_t>(heroArr.at(static_cast<std::size_t>(i)).toInt()));
     return name.isString() ? name.str() : std::string();
 }
 

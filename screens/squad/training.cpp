@@ -4,11 +4,11 @@
 #include <climits>
 #include <cmath>
 
+#include "career/hub_state.h"
 #include "career/index.h"
 #include "career/season.h"
 #include "data/player_fields.h"
 #include "data/ranks.h"
-#include "hub/hub.h"
 #include "platform/runtime.h"
 #include "ui/card.h"
 #include "ui/sheet.h"
@@ -394,7 +394,7 @@ void XLZR::jiesFun() {
     removeEventListener(EventType::EnterFrame, "shpdFrameHandler");
     sjInt = 1;
     jjInt = 1;
-    GAME::newxs = 1;
+    HubState::newxs = 1;
     removeFromParent();
     if (index::dqz < season::kSeasonWeeks) {
         ++index::dqz;
