@@ -78,9 +78,6 @@ class GAME : public Clip, public HubState {
     void tidsFun(int place);
     void sc1Fun();
     void tijsFun();
-    // Called by a career match's close before its flush: the round's points, the stage end
-    // they leave due and the playoff's pay, written to the store with the close's keys.
-    static void putHandOver();
 
     // Where the sliding panel rests.
     static constexpr double kPanelX = 736, kPanelY = 60;

@@ -1,13 +1,12 @@
 // The season engine of the hub: the weekly refresh, the round's points, the ends of the cup and
 // the group stage, and the playoff's rounds with their prizes.
-#include <algorithm>
-#include <iterator>
 #include <optional>
 #include <string>
 
 #include "career/fixtures.h"
 #include "career/index.h"
 #include "career/season.h"
+#include "career/season_results.h"
 #include "hub/boards.h"
 #include "hub/calendar.h"
 #include "hub/hub.h"
@@ -17,38 +16,17 @@ namespace wexo {
 
 namespace {
 
+using season::addRoundPoints;
 using season::kUserTeam;
+using season::markStageEnd;
+using season::playoffOutcome;
+using season::putPoints;
+using season::stageEndAfter;
 
 constexpr const char* kCupWon =
     "恭喜你在W2CJ杯中夺冠，夺得冠军奖金10万元，并且增加工资上限2万元。请在“查看赛程”中查看你下一步"
     "的赛事安排。";
 constexpr const char* kCupOver = "W2CJ杯结束了，请在“查看赛程”中查看你下一步的赛事安排。";
-
-struct PlayoffRound {
-    int dqz;  // the week after the match
-    const char* lost;
-    double prize, wage;  // paid on a loss
-    const char* won;     // followed by the next opponent
-};
-
-constexpr PlayoffRound kPlayoff[] = {
-    {45, "败者组第一轮被淘汰出局，夺得奖金30万元，工资上限增加10万元。", 30, 10,
-     "你在败者组第一轮中晋级，下轮对阵。"},
-    {46, "败者组第二轮被淘汰出局，夺得奖金40万元，工资上限增加15万元。", 40, 15,
-     "你在败者组第二轮中晋级，下轮对阵。"},
-    {47, "败者组第三轮被淘汰出局，夺得奖金50万元，工资上限增加20万元。", 50, 20,
-     "你在败者组第三轮中晋级，下轮对阵。"},
-    {48, "胜者组第一轮被淘汰出局，夺得奖金100万元，工资上限增加25万元。", 100, 25,
-     "你在胜者组第一轮中晋级，下轮对阵。"},
-    {49, "胜者组第二轮被淘汰出局，夺得奖金150万元，工资上限增加30万元。", 150, 30,
-     "你在胜者组第二轮中晋级，下轮对阵。"},
-    {50, "半决赛中被淘汰出局，夺得奖金200万元，工资上限增加35万元。", 200, 35,
-     "你在半决赛中晋级，下轮TI总决赛的对手是。"},
-    {51, "决赛中失利，夺得奖金250万元，工资上限增加40万元。", 250, 40, nullptr},
-};
-constexpr const char* kTitleWon =
-    "恭喜你夺得了TI总决赛的冠军，夺得奖金500万元，工资上限增加50万元。";
-constexpr double kTitlePrize = 500, kTitleWage = 50;
 
 // The opponents of a group place 1..10, first to last, as places of the final group table.
 constexpr int kPlayoffPlaces[11][8] = {
@@ -65,81 +43,7 @@ constexpr int kPlayoffPlaces[11][8] = {
     {7, 6, 5, 4, 3, 2, 1},
 };
 
-std::string key(const char* stem, int k) {
-    return stem + std::to_string(k);
-}
-
-void putPoints(int from, int to) {
-    for (int k = from; k <= to; ++k) index::put(key("zdjf", k), index::zdjf[k]);
-}
-
-// Adds the points of the round that week `dqz` takes to `points`, each pairing's winner by the
-// hand-over's results; the round, or null when the week takes none.
-const Round* addRoundPoints(double (&points)[17]) {
-    const Round* round = fixtures::pointsRound(index::dqz);
-    if (!round) return nullptr;
-    for (std::size_t k = 1; k <= round->pairings.size(); ++k) {
-        const Pairing& p = round->pairings[k - 1];
-        int winner = GAME::bsjg[k] == 1 ? p.left : p.right;
-        points[winner + 1] += 1;
-    }
-    return round;
-}
-
-// The stage end that a stage's last round leaves due: 1 the cup's, 2 the group stage's.
-int stageEndAfter(const Round* round) {
-    if (!round) return 0;
-    if (round->week == season::kCupLastWeek) return 1;
-    if (round->week == season::kGroupLastWeek) return 2;
-    return 0;
-}
-
-void markStageEnd(int due) {
-    if (due == 0) return;
-    index::scjs = due;
-    index::put("scjs", due);
-}
-
-// What the playoff round that week `dqz` closes pays: its notice, the prize and wage room, and
-// whether the run is over. Nothing for a week that closes no round.
-struct PlayoffOutcome {
-    std::string text;
-    double prize = 0, wage = 0;
-    bool over = false;
-};
-
-std::optional<PlayoffOutcome> playoffOutcome(bool won) {
-    const PlayoffRound* round = nullptr;
-    for (const auto& r : kPlayoff)
-        if (r.dqz == index::dqz) round = &r;
-    if (!round) return std::nullopt;
-    if (!won) return PlayoffOutcome{round->lost, round->prize, round->wage, true};
-    if (!round->won) return PlayoffOutcome{kTitleWon, kTitlePrize, kTitleWage, true};
-    Value next = index::tidsArr.at(0);
-    return PlayoffOutcome{std::string(round->won) + (next.isString() ? next.str() : std::string())};
-}
-
 }  // namespace
-
-// The close saves what the round decides with the week it advances, in its own flush; the
-// refresh a frame later applies the same to the fields and shows it, so the screens change
-// when they always did and a crash in between loses nothing.
-void GAME::putHandOver() {
-    if (bsjs == 1 && index::dqz < season::kRoundsEndWeek) {
-        double points[17];
-        std::copy(std::begin(index::zdjf), std::end(index::zdjf), std::begin(points));
-        const Round* round = addRoundPoints(points);
-        if (!round) return;
-        for (int k = 1; k <= 16; ++k) index::put(key("zdjf", k), points[k]);
-        markStageEnd(stageEndAfter(round));
-    } else if (bsjs == 2) {
-        if (auto outcome = playoffOutcome(bsjg[1] == 1)) {
-            index::put("tijs", outcome->over ? 1 : index::tijs);
-            index::put("gongzi", index::gongzi + outcome->wage);
-            index::put("zhiji", index::zhiji + outcome->prize);
-        }
-    }
-}
 
 void GAME::suaxing() {
     // 1. Records.
@@ -339,7 +243,7 @@ void GAME::shengji2(int kind, int place) {
     for (int k = 1; k <= 10; ++k) {
         auto i = static_cast<std::size_t>(k - 1);
         index::pm[k] = i < names.size() ? names[i] : std::string();
-        index::put(key("pm", k), index::pm[k]);
+        index::put("pm" + std::to_string(k), index::pm[k]);
     }
     showNotice(std::move(text), std::nullopt, "确定", {}, [this] { sc1Fun(); });
 }

@@ -4,8 +4,8 @@
 #include "career/hub_state.h"
 #include "career/index.h"
 #include "career/season.h"
+#include "career/season_results.h"
 #include "data/roster.h"
-#include "hub/hub.h"
 #include "platform/runtime.h"
 #include "screens/match/picks.h"
 #include "screens/match/press.h"
@@ -88,7 +88,7 @@ void BISHAI::close() {
     index::put("lxcc", index::lxcc);
     index::put("lxbczg", index::lxbczg);
     index::put("lxcczg", index::lxcczg);
-    GAME::putHandOver();
+    season::putHandOver();
     index::save();
     HubState::newxs = 1;
     removeFromParent();
