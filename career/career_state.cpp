@@ -6,8 +6,6 @@
 
 #include "data/player_fields.h"
 #include "data/teams.h"
-#include "hub/hub.h"
-#include "platform/events.h"
 #include "platform/log.h"
 #include "platform/settings.h"
 
@@ -207,7 +205,7 @@ void index::saveRoster() {
     put("heroarr", heroArr.deepCopy());
 }
 
-void index::kaishi() {
+void index::loadCareer() {
     // 1. Ranking strings and form texts.
     for (int i = 1; i <= 10; ++i) loadString("pm" + std::to_string(i), pm[i], "");
     for (int i = 1; i <= 5; ++i) {
@@ -253,9 +251,8 @@ void index::kaishi() {
     loadNumber("gongzi", gongzi, 5);
     loadString("zdmc", ZDMC, "");
 
-    // 5. The welcome notice follows the loaded value.
+    // 5. The welcome notice follows the loaded value (kaishi shows it).
     loadInt("gamedyc", gamedyc, 0);
-    if (ngame) ngame->kai();
 
     // 6. News, fans and line-up.
     loadStringList("xxArr", xxArr, 0, Value::list());
@@ -281,7 +278,6 @@ void index::kaishi() {
 
     // 8.
     loadInt("xlcs", xlcs, 0);
-    addEventListener(EventType::EnterFrame, "shpdFrameHandler", [this] { shpdFrameHandler(); });
 
     // 9. Points, in the order the save has them.
     for (int i = 16; i >= 10; --i) {
@@ -319,13 +315,6 @@ void index::kaishi() {
     loss = 0;
     loadInt("win", win, 0);
     loadInt("loss", loss, 0);
-
-    // 13. Application notices; a second load adds nothing.
-    auto& app = Application::instance();
-    app.addEventListener(EventType::Deactivate, "fl_Deactivate", [] {});
-    app.addEventListener(EventType::Activate, "fl_Activate", [] {});
-    app.addEventListener(EventType::KeyDown, "keyDownHandlera",
-                         [this](Event& e) { keyDownHandlera(e.keyCode); });
 }
 
 void index::clear() {

@@ -76,6 +76,9 @@ class index : public Clip {
     static Value read(std::string_view key);
     // The roster is always saved as a deep copy.
     static void saveRoster();
+    // The saved career read into the fields, as the root screen's start and "继续生涯" do: a
+    // value that does not decode or is of the wrong kind is logged and takes its start value.
+    static void loadCareer();
 
     // ---- the root screen
     index();
@@ -84,7 +87,10 @@ class index : public Clip {
     int kg = 0;
     std::shared_ptr<GAME> ngame;
 
+    // The saved career loaded (loadCareer), the hub's welcome notice and the listeners of the
+    // root screen and the application.
     void kaishi();
+    // A new career: the fields at their start values and their keys removed from the save.
     void clear();
     void fl_TapHandler_23_3();
     void fl_TapHandler_23_4();

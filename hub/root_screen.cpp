@@ -1,6 +1,7 @@
 // The root screen: start-up, the title's two buttons, the hand-over to the hub and the back key.
 #include "career/index.h"
 #include "hub/hub.h"
+#include "platform/events.h"
 #include "platform/services.h"
 #include "platform/settings.h"
 #include "screens/newcareer/naming.h"
@@ -22,6 +23,19 @@ index::index() : Clip("index") {
 }
 
 index::~index() = default;
+
+void index::kaishi() {
+    loadCareer();
+    // The welcome notice follows the loaded value.
+    if (ngame) ngame->kai();
+    addEventListener(EventType::EnterFrame, "shpdFrameHandler", [this] { shpdFrameHandler(); });
+    // Application notices; a second load adds nothing.
+    auto& app = Application::instance();
+    app.addEventListener(EventType::Deactivate, "fl_Deactivate", [] {});
+    app.addEventListener(EventType::Activate, "fl_Activate", [] {});
+    app.addEventListener(EventType::KeyDown, "keyDownHandlera",
+                         [this](Event& e) { keyDownHandlera(e.keyCode); });
+}
 
 void index::wireTitle() {
     onClick(*child("newa"), "fl_TapHandler_23_3", [this] { fl_TapHandler_23_3(); });
