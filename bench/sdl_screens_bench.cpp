@@ -13,10 +13,10 @@
 #include <vector>
 
 #include "career/index.h"
+#include "headless/game_driver.h"
 #include "hub/hub.h"
 #include "platform/sdl/screenshot.h"
 #include "screens/match/career_match.h"
-#include "support/game_driver.h"
 
 namespace {
 

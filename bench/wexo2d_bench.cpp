@@ -20,8 +20,8 @@
 #include <thread>
 #include <vector>
 
-#include "tests/service/slow_clients.h"
-#include "tests/service/wexo2d_process.h"
+#include "headless/slow_clients.h"
+#include "headless/wexo2d_process.h"
 
 using wexo::Value;
 using wexo::testing::SlowClients;

@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "support/game_driver.h"
+#include "headless/game_driver.h"
 
 namespace wexo {
 

@@ -5,7 +5,7 @@
 #include <array>
 #include <optional>
 
-#include "support/driver.h"
+#include "headless/driver.h"
 
 namespace wexo::testing {
 

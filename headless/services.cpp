@@ -1,5 +1,5 @@
 // Recording and scriptable services for headless tests.
-#include "support/services.h"
+#include "headless/services.h"
 
 #include <algorithm>
 #include <stdexcept>

@@ -8,9 +8,9 @@
 #include <string_view>
 
 #include "headless/pilot.h"
+#include "headless/services.h"
 #include "platform/display.h"
 #include "platform/runtime.h"
-#include "support/services.h"
 
 namespace wexo::testing {
 

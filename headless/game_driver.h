@@ -4,7 +4,7 @@
 #include <initializer_list>
 #include <utility>
 
-#include "support/driver.h"
+#include "headless/driver.h"
 
 namespace wexo::testing {
 

@@ -1,5 +1,5 @@
 // The headless driver set up for the whole game.
-#include "support/game_driver.h"
+#include "headless/game_driver.h"
 
 #include "career/index.h"
 #include "data/player_fields.h"

@@ -1,5 +1,5 @@
 // The headless driver.
-#include "support/driver.h"
+#include "headless/driver.h"
 
 #include <gtest/gtest.h>
 
