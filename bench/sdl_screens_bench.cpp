@@ -21,7 +21,7 @@
 namespace {
 
 using namespace wexo;
-using wexo::testing::GameDriver;
+using wexo::headless::GameDriver;
 
 // The shown texts of the topmost screen first, topmost first.
 void labels(const DisplayObject& o, std::vector<TextField*>& out) {
@@ -121,10 +121,10 @@ Screen reportOf(const char* name, int lines) {
 }
 
 void intoHub(GameDriver& d) {
-    wexo::testing::saveKeys({{"heroarr", wexo::testing::fiveRecords()},
-                             {"gamedyc", 1},
-                             {"zdmc", "闪电战队"},
-                             {"zrArr", Value::list()}});
+    headless::saveKeys({{"heroarr", headless::fiveRecords()},
+                        {"gamedyc", 1},
+                        {"zdmc", "闪电战队"},
+                        {"zrArr", Value::list()}});
     d.restart();
     d.frames(1);
     d.tap("dq");

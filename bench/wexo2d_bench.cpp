@@ -24,9 +24,9 @@
 #include "headless/wexo2d_process.h"
 
 using wexo::Value;
-using wexo::testing::SlowClients;
-using wexo::testing::Wexo2d;
-using wexo::testing::Wexo2dOptions;
+using wexo::headless::SlowClients;
+using wexo::headless::Wexo2d;
+using wexo::headless::Wexo2dOptions;
 
 namespace {
 
@@ -117,7 +117,7 @@ Value readArgs(int c, int i) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    wexo::testing::raiseOpenFileLimit();
+    wexo::headless::raiseOpenFileLimit();
     const std::vector<std::string> extra(argv + 1, argv + argc);
     auto dir =
         std::filesystem::temp_directory_path() / ("wexo2d_bench_" + std::to_string(getpid()));

@@ -1,12 +1,11 @@
 // The headless driver.
 #include "headless/driver.h"
 
-#include <gtest/gtest.h>
-
 #include <unistd.h>
 #include <atomic>
 #include <chrono>
 #include <cmath>
+#include <iostream>
 
 #include "game_init.h"
 #include "headless/pilot.h"
@@ -14,7 +13,7 @@
 #include "platform/events.h"
 #include "platform/settings.h"
 
-namespace wexo::testing {
+namespace wexo::headless {
 
 TempDir::TempDir() {
     static std::atomic<int> counter{0};
@@ -39,11 +38,20 @@ void loadGameArt() {
     done = true;
 }
 
-DisplayObject* findPath(const DisplayObject& from, std::string_view path) {
-    return headless::findPath(from, path);
-}
-
 Driver::Driver(Options options) : m_options(std::move(options)) {}
+
+namespace {
+void report(const Pilot::Fail& fail, const std::string& what) {
+    if (fail)
+        fail(what);
+    else
+        std::cerr << "driver: " << what << "\n";
+}
+}  // namespace
+
+void Driver::fail(const std::string& what) const {
+    report(m_options.fail, what);
+}
 
 Driver::~Driver() {
     m_root.reset();
@@ -85,7 +93,7 @@ DisplayObject* Driver::find(std::string_view path) const {
 DisplayObject* Driver::tap(std::string_view path) {
     auto* obj = find(path);
     if (!obj) {
-        ADD_FAILURE() << "tap: nothing at '" << path << "'";
+        fail("tap: nothing at '" + std::string(path) + "'");
         return nullptr;
     }
     Point g = headless::centreOf(*obj);
@@ -105,7 +113,7 @@ DisplayObject* Driver::tapAt(double x, double y) {
 void Driver::type(std::string_view path, std::string_view text) {
     auto* field = dynamic_cast<TextField*>(find(path));
     if (!field) {
-        ADD_FAILURE() << "type: no text field at '" << path << "'";
+        fail("type: no text field at '" + std::string(path) + "'");
         return;
     }
     if (!field->focused()) tap(path);
@@ -124,14 +132,15 @@ void Driver::advance(double seconds) {
     headless::advance(seconds);
 }
 
-headless::Pilot Driver::pilot() {
-    return headless::Pilot(*m_stage, [](const std::string& what) { ADD_FAILURE() << what; });
+Pilot Driver::pilot() {
+    return Pilot(*m_stage,
+                 [fail = m_options.fail](const std::string& what) { report(fail, what); });
 }
 
 std::string Driver::text(std::string_view path) const {
     auto* field = dynamic_cast<TextField*>(find(path));
     if (!field) {
-        ADD_FAILURE() << "text: no text field at '" << path << "'";
+        fail("text: no text field at '" + std::string(path) + "'");
         return {};
     }
     return field->text;
@@ -145,10 +154,10 @@ bool Driver::visible(std::string_view path) const {
 int Driver::frame(std::string_view path) const {
     auto* clip = dynamic_cast<Clip*>(find(path));
     if (!clip) {
-        ADD_FAILURE() << "frame: no clip at '" << path << "'";
+        fail("frame: no clip at '" + std::string(path) + "'");
         return 0;
     }
     return clip->currentFrame();
 }
 
-}  // namespace wexo::testing
+}  // namespace wexo::headless

@@ -1,4 +1,5 @@
-// The headless driver: a root screen on a virtual clock and a temporary store, driven by taps.
+// The headless driver: a root screen on a virtual clock and a temporary store, driven by taps
+// (the tests' and the screen benchmarks').
 #pragma once
 
 #include <filesystem>
@@ -12,7 +13,7 @@
 #include "platform/display.h"
 #include "platform/runtime.h"
 
-namespace wexo::testing {
+namespace wexo::headless {
 
 // A folder under the system's temp folder, removed with the object.
 class TempDir {
@@ -30,10 +31,6 @@ class TempDir {
 // Loads the game's art once per process (and registers the game's classes).
 void loadGameArt();
 
-// Finds a descendant by a dotted path of names; each name is searched among all descendants
-// of the previous match, topmost first. Null when missing.
-DisplayObject* findPath(const DisplayObject& from, std::string_view path);
-
 class Driver {
   public:
     struct Options {
@@ -45,6 +42,9 @@ class Driver {
         // How long a reader waits before a tap on this object can take effect (a popup's
         // buttons ignore taps at first); tap(path) waits that long, tapAt never does.
         std::function<double(const DisplayObject&)> settle;
+        // Where a step that cannot be taken is reported (the tests fail the running test);
+        // unset, it is written to standard error.
+        Pilot::Fail fail;
     };
 
     explicit Driver(Options options);
@@ -74,8 +74,8 @@ class Driver {
     void back();
     void frames(int n);
     void advance(double seconds);
-    // The user's steps through the screens, failures reported to the test.
-    headless::Pilot pilot();
+    // The user's steps through the screens, failures reported as the driver's.
+    Pilot pilot();
 
     std::string text(std::string_view path) const;
     bool visible(std::string_view path) const;  // exists, shown on stage through its ancestors
@@ -87,10 +87,11 @@ class Driver {
 
   private:
     void boot();
+    void fail(const std::string& what) const;
     Options m_options;
     TempDir m_dir;
     std::shared_ptr<Stage> m_stage;
     DisplayPtr m_root;
 };
 
-}  // namespace wexo::testing
+}  // namespace wexo::headless

@@ -8,21 +8,21 @@
 #include "headless/pilot.h"
 #include "ui/widgets.h"
 
-namespace wexo::testing {
+namespace wexo::headless {
 
-namespace {
-Driver::Options gameOptions(std::uint64_t seed) {
+Driver::Options gameOptions(std::uint64_t seed, Pilot::Fail fail) {
     loadGameArt();
     Driver::Options o;
     o.classLoad = [](const std::filesystem::path& folder) { classLoad(folder); };
     o.makeRoot = [] { return makeRootScreen(); };
     o.seed = seed;
-    o.settle = headless::tapGuardLeft;
+    o.settle = tapGuardLeft;
+    o.fail = std::move(fail);
     return o;
 }
-}  // namespace
 
-GameDriver::GameDriver(std::uint64_t seed) : Driver(gameOptions(seed)) {}
+GameDriver::GameDriver(std::uint64_t seed, Pilot::Fail fail)
+    : Driver(gameOptions(seed, std::move(fail))) {}
 
 void GameDriver::launch() {
     start();
@@ -44,4 +44,4 @@ Value fiveRecords() {
     return list;
 }
 
-}  // namespace wexo::testing
+}  // namespace wexo::headless

@@ -5,12 +5,16 @@
 #include <utility>
 
 #include "headless/driver.h"
+#include "platform/value.h"
 
-namespace wexo::testing {
+namespace wexo::headless {
+
+// The options of the whole game: its art loaded, its class load and root screen.
+Driver::Options gameOptions(std::uint64_t seed, Pilot::Fail fail = {});
 
 class GameDriver : public Driver {
   public:
-    explicit GameDriver(std::uint64_t seed = 1);
+    explicit GameDriver(std::uint64_t seed = 1, Pilot::Fail fail = {});
     // Starts the game and shows the title (its buttons are wired on the first frame).
     void launch();
 };
@@ -21,4 +25,4 @@ void saveKeys(std::initializer_list<std::pair<const char*, Value>> kv);
 // The squad records of roster cards 1 to 5.
 Value fiveRecords();
 
-}  // namespace wexo::testing
+}  // namespace wexo::headless

@@ -1,10 +1,10 @@
-// Recording and scriptable services for headless tests.
+// Recording and scriptable services for the headless driver.
 #include "headless/services.h"
 
 #include <algorithm>
 #include <stdexcept>
 
-namespace wexo::testing {
+namespace wexo::headless {
 
 void RecordingAds::requestInterstitial(std::string_view unit) {
     calls.push_back("request:" + std::string(unit));
@@ -34,4 +34,4 @@ void ScriptedNative::answer(bool yes) {
     if (fn) fn(yes);
 }
 
-}  // namespace wexo::testing
+}  // namespace wexo::headless

@@ -1,4 +1,4 @@
-// Recording and scriptable services for headless tests.
+// Recording and scriptable services for the headless driver: the tests read what they recorded.
 #pragma once
 
 #include <deque>
@@ -8,7 +8,7 @@
 
 #include "platform/services.h"
 
-namespace wexo::testing {
+namespace wexo::headless {
 
 class RecordingAds : public Ads {
   public:
@@ -49,4 +49,4 @@ class RecordingSound : public Sound {
     void play(std::string_view name) override { played.emplace_back(name); }
 };
 
-}  // namespace wexo::testing
+}  // namespace wexo::headless

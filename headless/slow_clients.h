@@ -20,7 +20,7 @@
 #include <thread>
 #include <vector>
 
-namespace wexo::testing {
+namespace wexo::headless {
 
 // Each connection is a descriptor: take all the system allows this process.
 inline void raiseOpenFileLimit() {
@@ -152,4 +152,4 @@ class SlowClients {
     std::thread m_thread;
 };
 
-}  // namespace wexo::testing
+}  // namespace wexo::headless

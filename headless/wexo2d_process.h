@@ -20,7 +20,7 @@
 #include "platform/amf0.h"
 #include "platform/value.h"
 
-namespace wexo::testing {
+namespace wexo::headless {
 
 inline std::vector<std::uint8_t> callPacket(const std::string& target, const Value& args,
                                             std::uint16_t version = 3,
@@ -206,4 +206,4 @@ inline Value rowsOf(const Answer& a) {
     return rows.isList() ? rows : Value();
 }
 
-}  // namespace wexo::testing
+}  // namespace wexo::headless

@@ -2,10 +2,10 @@
 // its kind, labels take no touches, and the hub leaves the house banner's strip free.
 #include <gtest/gtest.h>
 
-#include "headless/driver.h"
 #include "hub/hub.h"
 #include "platform/art.h"
 #include "support/art_check.h"
+#include "support/driver.h"
 #include "ui/widgets.h"
 
 namespace wexo {

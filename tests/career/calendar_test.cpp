@@ -4,9 +4,9 @@
 #include <stdexcept>
 
 #include "career/index.h"
-#include "headless/game_driver.h"
 #include "hub/calendar.h"
 #include "hub/hub.h"
+#include "support/game_driver.h"
 
 namespace wexo {
 namespace {

@@ -4,10 +4,10 @@
 
 #include "career/index.h"
 #include "data/roster.h"
-#include "headless/game_driver.h"
 #include "hub/hub.h"
 #include "screens/squad/lineup.h"
 #include "screens/squad/training.h"
+#include "support/game_driver.h"
 
 namespace wexo {
 namespace {

@@ -13,9 +13,9 @@
 #include <vector>
 
 #include "career/index.h"
-#include "headless/game_driver.h"
 #include "hub/hub.h"
 #include "platform/log.h"
+#include "support/game_driver.h"
 
 namespace wexo {
 namespace {

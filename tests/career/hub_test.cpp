@@ -4,7 +4,6 @@
 
 #include "career/fixtures.h"
 #include "career/index.h"
-#include "headless/game_driver.h"
 #include "hub/calendar.h"
 #include "hub/hub.h"
 #include "platform/user_settings.h"
@@ -12,6 +11,7 @@
 #include "screens/squad/market.h"
 #include "screens/squad/selfmade.h"
 #include "support/art_check.h"
+#include "support/game_driver.h"
 #include "ui/sheet.h"
 #include "ui/strip.h"
 

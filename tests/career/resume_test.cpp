@@ -14,9 +14,9 @@
 
 #include "career/index.h"
 #include "career/season.h"
-#include "headless/game_driver.h"
 #include "screens/match/career_match.h"
 #include "support/career_match.h"
+#include "support/game_driver.h"
 
 namespace wexo {
 namespace {

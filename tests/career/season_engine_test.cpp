@@ -7,12 +7,12 @@
 #include "career/fixtures.h"
 #include "career/index.h"
 #include "career/season.h"
-#include "headless/game_driver.h"
 #include "hub/boards.h"
 #include "hub/calendar.h"
 #include "hub/hub.h"
 #include "hub/standings.h"
 #include "support/career_match.h"
+#include "support/game_driver.h"
 
 namespace wexo {
 namespace {

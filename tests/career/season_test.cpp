@@ -9,13 +9,13 @@
 #include "career/fixtures.h"
 #include "career/index.h"
 #include "data/roster.h"
-#include "headless/game_driver.h"
 #include "hub/boards.h"
 #include "hub/calendar.h"
 #include "hub/hub.h"
 #include "hub/standings.h"
 #include "screens/squad/training.h"
 #include "support/career_match.h"
+#include "support/game_driver.h"
 
 namespace wexo {
 namespace {

@@ -4,9 +4,9 @@
 #include <algorithm>
 
 #include "career/index.h"
-#include "headless/game_driver.h"
 #include "hub/hub.h"
 #include "screens/newcareer/naming.h"
+#include "support/game_driver.h"
 
 namespace wexo {
 namespace {

@@ -8,9 +8,9 @@
 #include <string>
 
 #include "career/index.h"
-#include "headless/game_driver.h"
 #include "hub/hub.h"
 #include "support/career_match.h"
+#include "support/game_driver.h"
 
 namespace wexo {
 namespace {

@@ -8,15 +8,15 @@
 
 #include "career/index.h"
 #include "data/roster.h"
-#include "headless/game_driver.h"
 #include "headless/match_trace.h"
-#include "headless/wexo2d_process.h"
 #include "platform/list_control.h"
 #include "platform/user_settings.h"
 #include "screens/match/engine.h"
 #include "screens/match/press.h"
 #include "screens/newcareer/purchase.h"
 #include "screens/online/lobby.h"
+#include "support/game_driver.h"
+#include "tests/service/wexo2d_process.h"
 #include "trace_checker.h"
 
 namespace wexo {

@@ -7,11 +7,11 @@
 
 #include "career/index.h"
 #include "data/heroes.h"
-#include "headless/game_driver.h"
 #include "platform/runtime.h"
 #include "screens/match/career_match.h"
 #include "screens/match/picks.h"
 #include "screens/match/press.h"
+#include "support/game_driver.h"
 #include "support/match_rules.h"
 #include "ui/card.h"
 

@@ -7,11 +7,11 @@
 
 #include "career/index.h"
 #include "data/roster.h"
-#include "headless/game_driver.h"
 #include "hub/hub.h"
 #include "screens/match/career_match.h"
 #include "screens/modes/watched_match.h"
 #include "support/career_match.h"
+#include "support/game_driver.h"
 #include "ui/card.h"
 #include "ui/sheet.h"
 

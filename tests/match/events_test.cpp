@@ -13,12 +13,12 @@
 #include "career/index.h"
 #include "data/move_phrases.h"
 #include "data/special_moves.h"
-#include "headless/driver.h"
 #include "platform/runtime.h"
 #include "platform/settings.h"
 #include "screens/match/career_match.h"
 #include "screens/modes/watched_match.h"
 #include "screens/online/online_match.h"
+#include "support/driver.h"
 #include "support/match_rules.h"
 #include "ui/card.h"
 

@@ -1,9 +1,9 @@
 // The match screen's art: the children the engine binds, and a screen that covers the hub.
 #include <gtest/gtest.h>
 
-#include "headless/driver.h"
 #include "platform/art.h"
 #include "support/art_check.h"
+#include "support/driver.h"
 
 namespace wexo {
 namespace {

@@ -2,9 +2,9 @@
 #include <gtest/gtest.h>
 
 #include "career/index.h"
-#include "headless/game_driver.h"
 #include "hub/hub.h"
 #include "screens/match/career_match.h"
+#include "support/game_driver.h"
 #include "ui/card.h"
 
 namespace wexo {

@@ -12,10 +12,10 @@
 #include "career/index.h"
 #include "data/player_fields.h"
 #include "data/roster.h"
-#include "headless/game_driver.h"
 #include "platform/art.h"
 #include "platform/runtime.h"
 #include "support/art_check.h"
+#include "support/game_driver.h"
 #include "ui/card.h"
 #include "ui/widgets.h"
 

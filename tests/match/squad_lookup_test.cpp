@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "career/index.h"
-#include "headless/game_driver.h"
+#include "support/game_driver.h"
 #include "ui/card.h"
 
 namespace wexo {

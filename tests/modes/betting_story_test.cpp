@@ -2,9 +2,9 @@
 #include <gtest/gtest.h>
 
 #include "career/index.h"
-#include "headless/game_driver.h"
 #include "screens/match/engine.h"
 #include "screens/modes/watched_match.h"
+#include "support/game_driver.h"
 
 namespace wexo {
 namespace {

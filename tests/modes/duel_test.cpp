@@ -10,11 +10,11 @@
 
 #include "career/index.h"
 #include "data/heroes.h"
-#include "headless/game_driver.h"
 #include "hub/hub.h"
 #include "platform/art.h"
 #include "squad/squad_support.h"
 #include "support/art_check.h"
+#include "support/game_driver.h"
 #include "ui/card.h"
 #include "ui/hero_card.h"
 #include "ui/sheet.h"

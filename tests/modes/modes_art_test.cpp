@@ -2,10 +2,10 @@
 // that take the touches below, and a bracket that fits the stage without overlaps.
 #include <gtest/gtest.h>
 
-#include "headless/driver.h"
 #include "platform/art.h"
 #include "screens/modes/betting.h"
 #include "support/art_check.h"
+#include "support/driver.h"
 
 namespace wexo {
 namespace {

@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "headless/game_driver.h"
+#include "support/game_driver.h"
 
 namespace wexo {
 

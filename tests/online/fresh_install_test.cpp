@@ -9,12 +9,12 @@
 
 #include "career/index.h"
 #include "game_init.h"
-#include "headless/driver.h"
-#include "headless/game_driver.h"
 #include "online_test_util.h"
 #include "platform/log.h"
 #include "platform/remoting.h"
 #include "platform/user_settings.h"
+#include "support/driver.h"
+#include "support/game_driver.h"
 #include "ui/card.h"
 
 namespace wexo {

@@ -1,12 +1,12 @@
 // The art of the lobby and the opponent panel holds the children their classes bind.
 #include <gtest/gtest.h>
 
-#include "headless/driver.h"
 #include "platform/art.h"
 #include "platform/list_control.h"
 #include "screens/online/lobby.h"
 #include "screens/online/opponent_panel.h"
 #include "support/art_check.h"
+#include "support/driver.h"
 
 namespace wexo {
 namespace {

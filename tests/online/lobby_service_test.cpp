@@ -4,11 +4,11 @@
 
 #include <map>
 
-#include "headless/driver.h"
-#include "headless/wexo2d_process.h"
 #include "lobby_support.h"
 #include "screens/online/opponent_panel.h"
 #include "screens/online/webdz_fields.h"
+#include "support/driver.h"
+#include "tests/service/wexo2d_process.h"
 #include "ui/sheet.h"
 
 namespace wexo {

@@ -14,14 +14,14 @@
 #include <vector>
 
 #include "career/index.h"
-#include "headless/game_driver.h"
-#include "headless/wexo2d_process.h"
 #include "online_test_util.h"
 #include "platform/list_control.h"
 #include "platform/remoting.h"
 #include "platform/user_settings.h"
 #include "screens/online/lobby.h"
 #include "support/fake_gateway.h"
+#include "support/game_driver.h"
+#include "tests/service/wexo2d_process.h"
 #include "ui/widgets.h"
 
 namespace wexo::testing {

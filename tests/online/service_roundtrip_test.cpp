@@ -7,10 +7,10 @@
 #include <cstdio>
 #include <map>
 
-#include "headless/driver.h"
-#include "headless/wexo2d_process.h"
 #include "online_test_util.h"
 #include "screens/online/protocol.h"
+#include "support/driver.h"
+#include "tests/service/wexo2d_process.h"
 
 namespace wexo {
 namespace {

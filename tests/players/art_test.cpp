@@ -4,10 +4,10 @@
 #include <set>
 #include <sstream>
 
-#include "headless/driver.h"
 #include "platform/art.h"
 #include "screens/newcareer/purchase.h"
 #include "support/art_check.h"
+#include "support/driver.h"
 #include "ui/card.h"
 #include "ui/hero_card.h"
 #include "ui/sheet.h"

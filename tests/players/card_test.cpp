@@ -4,9 +4,9 @@
 #include <gtest/gtest.h>
 
 #include "data/roster.h"
-#include "headless/driver.h"
 #include "platform/runtime.h"
 #include "platform/settings.h"
+#include "support/driver.h"
 
 namespace wexo {
 namespace {

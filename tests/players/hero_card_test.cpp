@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "data/heroes.h"
-#include "headless/driver.h"
+#include "support/driver.h"
 
 namespace wexo {
 namespace {

@@ -8,9 +8,9 @@
 
 #include "career/index.h"
 #include "data/roster.h"
-#include "headless/game_driver.h"
 #include "hub/hub.h"
 #include "screens/newcareer/naming.h"
+#include "support/game_driver.h"
 #include "ui/card.h"
 #include "ui/sheet.h"
 

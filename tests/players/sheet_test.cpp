@@ -4,8 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "data/roster.h"
-#include "headless/driver.h"
 #include "platform/runtime.h"
+#include "support/driver.h"
 #include "ui/card.h"
 #include "ui/widgets.h"
 

@@ -11,12 +11,12 @@
 #include <filesystem>
 #include <set>
 
-#include "headless/driver.h"
 #include "platform/art.h"
 #include "platform/runtime.h"
 #include "platform/sdl/house_ads.h"
 #include "platform/sdl/screenshot.h"
 #include "sdl_env.h"
+#include "support/driver.h"
 
 namespace wexo::sdl {
 namespace {

@@ -6,8 +6,8 @@
 #include <iterator>
 #include <thread>
 
-#include "headless/slow_clients.h"
 #include "tests/service/service_support.h"
+#include "tests/service/slow_clients.h"
 
 namespace wexo::testing {
 namespace {

@@ -7,8 +7,8 @@
 #include <memory>
 #include <string>
 
-#include "headless/driver.h"
-#include "headless/wexo2d_process.h"
+#include "support/driver.h"
+#include "tests/service/wexo2d_process.h"
 
 namespace wexo::testing {
 

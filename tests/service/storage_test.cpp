@@ -8,8 +8,8 @@
 #include <thread>
 #include <vector>
 
-#include "headless/driver.h"
 #include "service/sqlite_storage.h"
+#include "support/driver.h"
 
 namespace wexo::service {
 namespace {

@@ -5,8 +5,8 @@
 
 #include "career/index.h"
 #include "data/heroes.h"
-#include "headless/game_driver.h"
 #include "hub/hub.h"
+#include "support/game_driver.h"
 #include "ui/sheet.h"
 
 namespace wexo {

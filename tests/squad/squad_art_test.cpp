@@ -1,12 +1,12 @@
 // The art of the squad screens: every symbol builds and holds the children its class binds.
 #include <gtest/gtest.h>
 
-#include "headless/driver.h"
 #include "platform/art.h"
 #include "screens/squad/lineup.h"
 #include "screens/squad/market.h"
 #include "screens/squad/rankup.h"
 #include "support/art_check.h"
+#include "support/driver.h"
 #include "ui/strip.h"
 
 namespace wexo {

@@ -10,7 +10,7 @@
 #include "career/index.h"
 #include "data/player_fields.h"
 #include "data/roster.h"
-#include "headless/game_driver.h"
+#include "support/game_driver.h"
 #include "ui/card.h"
 
 namespace wexo::testing {

@@ -7,10 +7,10 @@
 #include <set>
 
 #include "career/index.h"
-#include "headless/game_driver.h"
 #include "hub/hub.h"
 #include "platform/art.h"
 #include "support/art_check.h"
+#include "support/game_driver.h"
 #include "ui/card.h"
 #include "ui/sheet.h"
 

@@ -5,7 +5,7 @@
 #include <array>
 #include <optional>
 
-#include "headless/driver.h"
+#include "support/driver.h"
 
 namespace wexo::testing {
 
