@@ -1,4 +1,9 @@
 // The root screen and the career state it owns as class-level fields.
+// Layer career/: the career state (index's fields and save keys, the hub's class-level fields
+// in HubState, the season rules, the fixture table, the hero pools, the squad look-up); it
+// includes data/ and platform/ only. The root screen's members below are declared here and
+// defined with the hub, in hub/root_screen.cpp, all but clear() (the career's reset), which
+// career_state.cpp defines.
 #pragma once
 
 #include <filesystem>

@@ -1,4 +1,6 @@
 // The roster table: the built-in players by card number, the roster fill and the teams.
+// Layer data/: the game's pure tables and look-ups (roster, heroes, special moves, player
+// fields, ranks, team lists), no screens and no career state; it includes platform/ only.
 #pragma once
 
 #include <array>

@@ -1,5 +1,7 @@
 // The hub screen `GAME`: the week, the team's figures, one button per activity, the notices and
 // the season engine that refreshes it.
+// Layer hub/: GAME with its refresh, boards, calendar, leaderboard and standings, and the root
+// screen: the one place that opens every screen; it includes screens/ and every layer below.
 #pragma once
 
 #include <functional>

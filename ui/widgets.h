@@ -1,4 +1,6 @@
 // The small shared clips: labelled button, notice popups, sliding panel and helpers.
+// Layer ui/: the game's shared widgets and views (these clips, the card, sheet, card grid, hero
+// card and player strip); it includes career/, data/ and platform/.
 #pragma once
 
 #include <cstdint>

@@ -1,4 +1,7 @@
 // The one match engine behind the career match, the watched betting match and the online match.
+// Layer screens/: one folder per group of screens, each including its own files, ui/ and the
+// layers below; modes/ and online/ also include match/, the engine they vary, and no other
+// folder of screens/ includes another.
 //
 // Design. A match screen derives from MatchScreen and owns one MatchState `st` (fresh per
 // screen) and one MatchVariant `variant` (data: side words, kind range, speed toggle, morale,
