@@ -46,6 +46,8 @@ class MatchScreen;
 // One decided verdict: the test that held (1..6, 7 for 7a, 8 for 7b), who won, the closing
 // report line (with its leading line break) and the result popup's text.
 struct Verdict {
+    // When no lead decides, the ratings do: 7a (ours at least theirs) wins, 7b loses.
+    static constexpr int kTest7a = 7, kTest7b = 8;
     int test = 0;
     bool won = false;
     std::string line;
