@@ -104,6 +104,7 @@ class MatchScreen : public Clip {
         "比赛的方式是自动战斗，实时你会看到战报。";
 
     static MatchTracer* tracer;
+    static void classLoad() { tracer = nullptr; }
 
     explicit MatchScreen(MatchVariant v, std::string_view symbol = "BISHAI");
     ~MatchScreen() override;
