@@ -12,6 +12,7 @@
 #include "career/naming.h"
 #include "career/standings.h"
 #include "career/widgets.h"
+#include "match/engine.h"
 #include "match/press.h"
 #include "modes/betting.h"
 #include "online/lobby.h"
@@ -87,6 +88,7 @@ void classLoad(const std::filesystem::path& storeFolder) {
     MYZR::classLoad();
     ZHUI::classLoad();
     DUIHUA::classLoad();
+    MatchScreen::classLoad();
     WEBGAME::classLoad();
     DSZR::classLoad();
     WEBDZ::classLoadFields();
