@@ -11,6 +11,7 @@
 #include "platform/art.h"
 #include "platform/log.h"
 #include "platform/runtime.h"
+#include "platform/sdl/blend.h"
 
 namespace wexo::sdl {
 
@@ -251,7 +252,9 @@ void Painter::corners(const Sprite& s, int radius, int x0, int y0, int x1, int y
 void Painter::fill(const SDL_Rect* rects, int n, SDL_Color c) {
     c.a = scaled(c.a, m_opacity / 255.0);
     if (c.a == 0 || n <= 0) return;
-    SDL_SetRenderDrawBlendMode(m_r, c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    const SDL_BlendMode mode = c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
+    if (m_target && fillRects(m_r, m_target, rects, n, c, mode)) return;
+    SDL_SetRenderDrawBlendMode(m_r, mode);
     SDL_SetRenderDrawColor(m_r, c.r, c.g, c.b, c.a);
     SDL_RenderFillRects(m_r, rects, n);
 }

@@ -27,6 +27,9 @@ namespace wexo::sdl {
 class Painter {
   public:
     explicit Painter(SDL_Renderer* r) : m_r(r) {}
+    // The software renderer's own pixels, where translucent fills are blended by us (null:
+    // SDL blends them).
+    void setTarget(SDL_Surface* target) { m_target = target; }
     // The opacity of what follows: the alpha multiplied down the tree.
     void setOpacity(double opacity);
     void fillRect(double x, double y, double w, double h, SDL_Color c);
@@ -63,6 +66,7 @@ class Painter {
     void fill(const SDL_Rect* rects, int n, SDL_Color c);
 
     SDL_Renderer* m_r;
+    SDL_Surface* m_target = nullptr;
     Uint8 m_opacity = 255;
     std::list<Sprite> m_sprites;  // most recently used first
     std::unordered_map<std::string, std::list<Sprite>::iterator> m_index;
@@ -92,6 +96,9 @@ class SceneRenderer {
     // Output pixels the last frame painted (0 when it painted nothing).
     std::int64_t paintedPixels() const { return m_painted; }
     TextRenderer& text() { return m_text; }
+    // The surface a software renderer draws into, so translucent fills can be blended in it
+    // directly (null: through SDL).
+    void setTarget(SDL_Surface* target) { m_paint.setTarget(target); }
     // Drops textures (after the renderer lost them).
     void dropCaches();
 
