@@ -7,6 +7,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -122,6 +123,7 @@ class SceneRenderer {
     TextDraw captionDraw(const Shape& s, const State& st) const;
     SDL_Rect fieldBox(const TextField& field, const State& st) const;
     bool fieldDraw(const TextField& field, const State& st, TextDraw& d, std::string& shown) const;
+    static bool caretShown();
     void drawShape(const Shape& s, const State& st);
     void drawImage(const Shape& s, const State& st, double x, double y, double w, double h);
     void drawField(const TextField& field, const State& st);
@@ -149,6 +151,21 @@ class SceneRenderer {
     std::unordered_map<std::pair<const DisplayObject*, const Shape*>, std::size_t, PairHash>
         m_previousIndex;
     bool m_indexed = false;
+
+    // What the last collected frame was made of, object by object in the order walked: a scene
+    // that is the same again is told by comparing, without making its paint list.
+    struct Seen;
+    Seen& see(const DisplayObject& obj);
+    bool sameScene(const Stage& stage, const std::vector<const DisplayObject*>& overlays, int outW,
+                   int outH) const;
+    bool seenAgain(const DisplayObject& obj, std::size_t& i) const;
+    std::vector<Seen> m_seen;
+    std::size_t m_seenCount = 0;
+    bool m_seenWhole = false;  // the last collect recorded all of its scene
+    const Stage* m_seenStage = nullptr;
+    double m_seenStageW = 0, m_seenStageH = 0;
+    std::size_t m_seenRoots = 0;
+    std::vector<const DisplayObject*> m_seenOverlays;
 
     struct Image {
         SdlPtr<SDL_Surface> surface;  // null: the file could not be read
