@@ -543,8 +543,10 @@ struct SceneRenderer::Seen {
     bool ended = false;  // its walk stopped here (hidden, transparent or scaled to nothing)
     bool darkened = false;
     std::vector<ColorMatrix> filters;
-    // A clip: its art's shapes (the art never changes), the code's shapes and its children.
-    std::array<std::span<const Shape>, 2> art{};
+    // A clip: its art's shapes (its symbol and frame: the art never changes), the code's
+    // shapes and its children.
+    const SymbolDef* symbol = nullptr;
+    int frame = 0;
     std::vector<Shape> extra;
     std::size_t children = 0;
     // A text field.
@@ -644,7 +646,7 @@ bool sameShape(const Shape& a, const Shape& b) {
            a.text == b.text && sameStyle(a.style, b.style) && a.image == b.image;
 }
 
-bool sameShapes(std::span<const Shape> a, const std::vector<Shape>& b) {
+bool sameShapes(const std::vector<Shape>& a, const std::vector<Shape>& b) {
     return std::equal(a.begin(), a.end(), b.begin(), b.end(), sameShape);
 }
 
@@ -735,6 +737,9 @@ bool SceneRenderer::sameScene(const Stage& stage, const std::vector<const Displa
         m_seenStageH != stage.stageHeight || m_seenRoots != stage.children().size() ||
         m_seenOverlays != overlays)
         return false;
+    // Read once: each is a weak reference locked.
+    m_seenPressed = stage.pressed();
+    m_seenFocus = stage.focus();
     std::size_t i = 0;
     for (const auto& child : stage.children())
         if (!seenAgain(*child, i)) return false;
@@ -752,21 +757,20 @@ bool SceneRenderer::seenAgain(const DisplayObject& obj, std::size_t& i) const {
     if (s.ended) return true;
     if (!sameMatrices(s.filters, obj.filters)) return false;
     const Clip* clip = obj.asClip();
-    const DisplayObject* pressed = m_seenStage->pressed();
+    const DisplayObject* pressed = m_seenPressed;
     if (s.darkened != (clip && clip->buttonMode && pressed && clip->contains(pressed)))
         return false;
     if (const TextField* field = obj.asTextField()) {
-        const bool focused = m_seenStage->focus() == field && field->editable;
+        const bool focused = m_seenFocus == field && field->editable;
         if (focused != s.focused || field->text != s.text || field->width != s.width ||
             field->height != s.height || !sameStyle(field->style, s.style))
             return false;
         return !focused || (field->composition == s.composition && caretShown() == s.caret);
     }
     if (!clip) return true;
-    const auto runs = clip->currentShapeRuns();
-    for (std::size_t k = 0; k < 2; ++k)
-        if (runs[k].data() != s.art[k].data() || runs[k].size() != s.art[k].size()) return false;
-    if (!sameShapes(runs[2], s.extra) || clip->children().size() != s.children) return false;
+    if (clip->symbol() != s.symbol || clip->currentFrame() != s.frame ||
+        !sameShapes(clip->extraShapes, s.extra) || clip->children().size() != s.children)
+        return false;
     for (const auto& child : clip->children())
         if (!seenAgain(*child, i)) return false;
     return true;
@@ -993,9 +997,9 @@ void SceneRenderer::drawObject(const DisplayObject& obj, const State& parent) {
             s.composition = s.focused ? field->composition : std::string();
             s.caret = s.focused && caretShown();
         } else if (clip) {
-            const auto runs = clip->currentShapeRuns();
-            s.art = {runs[0], runs[1]};
-            s.extra.assign(runs[2].begin(), runs[2].end());
+            s.symbol = clip->symbol();
+            s.frame = clip->currentFrame();
+            s.extra = clip->extraShapes;
             s.children = clip->children().size();
         }
     }

@@ -166,6 +166,8 @@ class SceneRenderer {
     double m_seenStageW = 0, m_seenStageH = 0;
     std::size_t m_seenRoots = 0;
     std::vector<const DisplayObject*> m_seenOverlays;
+    mutable const DisplayObject* m_seenPressed = nullptr;  // while comparing
+    mutable const TextField* m_seenFocus = nullptr;
 
     struct Image {
         SdlPtr<SDL_Surface> surface;  // null: the file could not be read
