@@ -643,7 +643,7 @@ bool sameShape(const Shape& a, const Shape& b) {
            a.alpha == b.alpha &&
            std::equal(a.points.begin(), a.points.end(), b.points.begin(), b.points.end(),
                       [](const Point& p, const Point& q) { return p.x == q.x && p.y == q.y; }) &&
-           a.text == b.text && sameStyle(a.style, b.style) && a.image == b.image;
+           sameText(a.text, b.text) && sameStyle(a.style, b.style) && sameText(a.image, b.image);
 }
 
 bool sameShapes(const std::vector<Shape>& a, const std::vector<Shape>& b) {
@@ -762,10 +762,10 @@ bool SceneRenderer::seenAgain(const DisplayObject& obj, std::size_t& i) const {
         return false;
     if (const TextField* field = obj.asTextField()) {
         const bool focused = m_seenFocus == field && field->editable;
-        if (focused != s.focused || field->text != s.text || field->width != s.width ||
+        if (focused != s.focused || !sameText(field->text, s.text) || field->width != s.width ||
             field->height != s.height || !sameStyle(field->style, s.style))
             return false;
-        return !focused || (field->composition == s.composition && caretShown() == s.caret);
+        return !focused || (sameText(field->composition, s.composition) && caretShown() == s.caret);
     }
     if (!clip) return true;
     if (clip->symbol() != s.symbol || clip->currentFrame() != s.frame ||
