@@ -16,6 +16,7 @@
 #include "platform/log.h"
 #include "platform/runtime.h"
 #include "platform/user_settings.h"
+#include "screens/match/engine.h"
 #include "screens/match/press.h"
 #include "screens/modes/betting.h"
 #include "screens/newcareer/naming.h"
@@ -86,6 +87,7 @@ void classLoad(const std::filesystem::path& storeFolder) {
     MYZR::classLoad();
     ZHUI::classLoad();
     DUIHUA::classLoad();
+    MatchScreen::classLoad();
     WEBGAME::classLoad();
     DSZR::classLoad();
     WEBDZ::classLoadFields();

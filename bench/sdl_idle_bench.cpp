@@ -109,7 +109,9 @@ double loopCpuPerSecond(sdl::GameWindow& window, Stage& stage, const sdl::HouseA
 int main(int argc, char** argv) {
     double seconds = 5;
     int repeats = 3;
+    std::string only;  // --screen: the one screen whose name starts so
     for (int i = 1; i + 1 < argc; ++i) {
+        if (std::string(argv[i]) == "--screen") only = argv[i + 1];
         if (std::string(argv[i]) == "--seconds") seconds = std::atof(argv[i + 1]);
         if (std::string(argv[i]) == "--repeats") repeats = std::atoi(argv[i + 1]);
     }
@@ -157,6 +159,7 @@ int main(int argc, char** argv) {
                 getenv("DISPLAY"), repeats, seconds);
     int code = 0;
     for (const Screen& screen : screens) {
+        if (!only.empty() && std::string(screen.name).rfind(only, 0) != 0) continue;
         const fs::path store =
             fs::temp_directory_path() / ("wexo-idle-bench-" + std::to_string(sdl::steadyMicros()));
         fs::create_directories(store);

@@ -68,9 +68,10 @@ void StandingsTable::write(const std::vector<StandingRow>& ranked) {
         for (const auto& r : ranked) m_points.push_back(formatNumber(r.points));
     }
     // Every frame writes the texts back, also over a change made from outside.
-    for (std::size_t i = 0; i < ranked.size() && static_cast<int>(i) < m_rows; ++i) {
-        if (m_paim[i]->text != ranked[i].name) m_paim[i]->text = ranked[i].name;
-        if (m_jifen[i]->text != m_points[i]) m_jifen[i]->text = m_points[i];
+    const std::size_t n = std::min(ranked.size(), static_cast<std::size_t>(m_rows));
+    for (std::size_t i = 0; i < n; ++i) {
+        syncText(m_paim[i]->text, ranked[i].name);
+        syncText(m_jifen[i]->text, m_points[i]);
     }
 }
 

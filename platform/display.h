@@ -3,6 +3,7 @@
 
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <map>
 #include <memory>
 #include <optional>
@@ -287,5 +288,29 @@ class Stage : public Clip {
 
 // Number of Unicode characters in UTF-8 text (invalid bytes count one each).
 std::size_t utf8Length(std::string_view s);
+
+// Whether two texts are the same, compared in place: screens that write their labels back on
+// every frame compare dozens of short texts a frame, and a call to memcmp costs more than that.
+inline bool sameText(std::string_view a, std::string_view b) {
+    const std::size_t n = a.size();
+    if (n != b.size()) return false;
+    const char *p = a.data(), *q = b.data();
+    auto word = [](const char* at, std::size_t bytes) {
+        std::uint64_t w = 0;
+        std::memcpy(&w, at, bytes);
+        return w;
+    };
+    if (n > 16) return std::memcmp(p, q, n) == 0;
+    if (n >= 8) return ((word(p, 8) ^ word(q, 8)) | (word(p + n - 8, 8) ^ word(q + n - 8, 8))) == 0;
+    if (n >= 4) return ((word(p, 4) ^ word(q, 4)) | (word(p + n - 4, 4) ^ word(q + n - 4, 4))) == 0;
+    for (std::size_t i = 0; i < n; ++i)
+        if (p[i] != q[i]) return false;
+    return true;
+}
+
+// Sets a text to `want` unless it reads so already (an unchanged text keeps its buffer).
+inline void syncText(std::string& text, std::string_view want) {
+    if (!sameText(text, want)) text.assign(want);
+}
 
 }  // namespace wexo

@@ -93,10 +93,8 @@ void MYZR::setBadges() {
 }
 
 void MYZR::shpdFrameHandler() {
-    for (int k = 1; k <= kSlots; ++k) {
-        std::string& text = m_tagText[static_cast<std::size_t>(k - 1)]->text;
-        if (text != index::dyzt[k]) text = index::dyzt[k];
-    }
+    for (int k = 1; k <= kSlots; ++k)
+        syncText(m_tagText[static_cast<std::size_t>(k - 1)]->text, index::dyzt[k]);
     serve(ndy, &MYZR::m_servedNdy);
     serve(bl, &MYZR::m_servedBl);
     setBadges();

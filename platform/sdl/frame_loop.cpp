@@ -8,6 +8,7 @@
 
 #include "platform/log.h"
 #include "platform/runtime.h"
+#include "platform/sdl/event_wait.h"
 #include "platform/sdl/frame_clock.h"
 #include "platform/sdl/input.h"
 #include "platform/settings.h"
@@ -46,6 +47,14 @@ int runFrameLoop(GameWindow& window, Stage& stage, const HouseAds& ads, const Sd
     if (drawn) window.present();
     logLine("first frame after " + std::to_string((steadyMicros() - startedAt) / 1000) + " ms");
 
+    // While frames are stepped one after another, the loop sleeps on the display connection
+    // and has SDL look for events only when something came; also after each present (its
+    // round trip may have read events), when SDL's own queue holds some (pushed by its
+    // threads) and a few times a second whatever happens, for SDL's own upkeep.
+    const EventWait display(window.sdl());
+    constexpr int kPumpEvery = 8;
+    int sincePump = 0;
+    bool pumpNext = true;
     bool redraw = false;
     bool woken = false;
     while (true) {
@@ -65,7 +74,22 @@ int runFrameLoop(GameWindow& window, Stage& stage, const HouseAds& ads, const Sd
             // Rounded up: a wait that ends before the frame is due would only come round again.
             const std::int64_t us = clock.microsUntil(n, steadyMicros());
             const auto ms = static_cast<int>(std::min<std::int64_t>((us + 999) / 1000, 1 << 30));
-            have = ms > 0 ? SDL_WaitEventTimeout(&e, ms) : SDL_PollEvent(&e);
+            if (quiet == 0 && display.available() && !pumpNext && sincePump < kPumpEvery) {
+                ++sincePump;
+                const bool arrived = display.wait(ms);
+                // SDL's marker of the end of a poll is no event.
+                if (arrived || SDL_HasEvents(SDL_FIRSTEVENT, SDL_POLLSENTINEL - 1) ||
+                    SDL_HasEvents(SDL_POLLSENTINEL + 1, SDL_LASTEVENT)) {
+                    have = SDL_PollEvent(&e);
+                    // Data that made no event: SDL waits next time, so it is not polled again.
+                    pumpNext = !have;
+                    sincePump = 0;
+                }
+            } else {
+                have = ms > 0 ? SDL_WaitEventTimeout(&e, ms) : SDL_PollEvent(&e);
+                pumpNext = false;
+                sincePump = 0;
+            }
         }
         if (quiet > 0) {
             const auto most = static_cast<std::int64_t>(std::min(quiet, kLongest));
@@ -104,6 +128,7 @@ int runFrameLoop(GameWindow& window, Stage& stage, const HouseAds& ads, const Sd
         if (drawn) {
             window.present();
             redraw = false;
+            pumpNext = true;
         }
         textInput.update(stage, window.viewSize());
     }

@@ -11,6 +11,7 @@
 #include "platform/art.h"
 #include "platform/log.h"
 #include "platform/runtime.h"
+#include "platform/sdl/blend.h"
 
 namespace wexo::sdl {
 
@@ -251,7 +252,9 @@ void Painter::corners(const Sprite& s, int radius, int x0, int y0, int x1, int y
 void Painter::fill(const SDL_Rect* rects, int n, SDL_Color c) {
     c.a = scaled(c.a, m_opacity / 255.0);
     if (c.a == 0 || n <= 0) return;
-    SDL_SetRenderDrawBlendMode(m_r, c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    const SDL_BlendMode mode = c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
+    if (m_target && fillRects(m_r, m_target, rects, n, c, mode)) return;
+    SDL_SetRenderDrawBlendMode(m_r, mode);
     SDL_SetRenderDrawColor(m_r, c.r, c.g, c.b, c.a);
     SDL_RenderFillRects(m_r, rects, n);
 }
@@ -532,6 +535,27 @@ struct SceneRenderer::Frame {
     bool background = true;  // nothing opaque covers the whole stage
 };
 
+// Everything of one object that its paint list is made from.
+struct SceneRenderer::Seen {
+    const DisplayObject* obj = nullptr;
+    double x = 0, y = 0, sx = 1, sy = 1, alpha = 1;
+    bool visible = true;
+    bool ended = false;  // its walk stopped here (hidden, transparent or scaled to nothing)
+    bool darkened = false;
+    std::vector<ColorMatrix> filters;
+    // A clip: its art's shapes (its symbol and frame: the art never changes), the code's
+    // shapes and its children.
+    const SymbolDef* symbol = nullptr;
+    int frame = 0;
+    std::vector<Shape> extra;
+    std::size_t children = 0;
+    // A text field.
+    std::string text, composition;
+    TextStyle style;
+    double width = 0, height = 0;
+    bool focused = false, caret = false;
+};
+
 namespace {
 
 struct Hasher {
@@ -601,6 +625,31 @@ std::int64_t area(const SDL_Rect& r) {
     return std::int64_t(std::max(0, r.w)) * std::max(0, r.h);
 }
 
+bool sameMatrices(const std::vector<ColorMatrix>& a, const std::vector<ColorMatrix>& b) {
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(),
+                      [](const ColorMatrix& p, const ColorMatrix& q) { return p.m == q.m; });
+}
+
+bool sameStyle(const TextStyle& a, const TextStyle& b) {
+    return a.size == b.size && a.color == b.color && a.align == b.align && a.valign == b.valign &&
+           a.bold == b.bold && a.wrap == b.wrap && a.ellipsis == b.ellipsis &&
+           a.lineHeight == b.lineHeight && a.fit == b.fit && a.tail == b.tail;
+}
+
+// Alike in everything a shape is drawn from (what hashShape reads).
+bool sameShape(const Shape& a, const Shape& b) {
+    return a.type == b.type && a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h && a.r == b.r &&
+           a.fill == b.fill && a.stroke == b.stroke && a.strokeWidth == b.strokeWidth &&
+           a.alpha == b.alpha &&
+           std::equal(a.points.begin(), a.points.end(), b.points.begin(), b.points.end(),
+                      [](const Point& p, const Point& q) { return p.x == q.x && p.y == q.y; }) &&
+           sameText(a.text, b.text) && sameStyle(a.style, b.style) && sameText(a.image, b.image);
+}
+
+bool sameShapes(const std::vector<Shape>& a, const std::vector<Shape>& b) {
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(), sameShape);
+}
+
 }  // namespace
 
 SceneRenderer::SceneRenderer(SDL_Renderer* renderer, std::optional<FontFile> font)
@@ -636,6 +685,11 @@ bool SceneRenderer::renderChanges(const Stage& stage,
                                   bool keepsPixels) {
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(m_renderer, &w, &h);
+    // Most frames change nothing: told by comparing, it costs a small part of a new paint list.
+    if (sameScene(stage, overlays, w, h)) {
+        m_painted = 0;
+        return false;
+    }
     auto frame = collect(stage, fitStage(w, h, stage.stageWidth, stage.stageHeight), overlays);
     const Frame* last = m_last.get();
     const bool comparable = last && last->outW == frame->outW && last->outH == frame->outH &&
@@ -663,6 +717,63 @@ bool SceneRenderer::renderChanges(const Stage& stage,
 void SceneRenderer::invalidate() {
     m_last.reset();
     m_spare.reset();
+    m_seenWhole = false;
+}
+
+SceneRenderer::Seen& SceneRenderer::see(const DisplayObject& obj) {
+    if (m_seenCount == m_seen.size()) m_seen.emplace_back();
+    Seen& s = m_seen[m_seenCount++];
+    s.obj = &obj;
+    s.x = obj.x, s.y = obj.y, s.sx = obj.scaleX, s.sy = obj.scaleY, s.alpha = obj.alpha;
+    s.visible = obj.visible;
+    s.ended = false;
+    return s;
+}
+
+bool SceneRenderer::sameScene(const Stage& stage, const std::vector<const DisplayObject*>& overlays,
+                              int outW, int outH) const {
+    if (!m_last || !m_seenWhole || m_seenStage != &stage || m_last->outW != outW ||
+        m_last->outH != outH || m_seenStageW != stage.stageWidth ||
+        m_seenStageH != stage.stageHeight || m_seenRoots != stage.children().size() ||
+        m_seenOverlays != overlays)
+        return false;
+    // Read once: each is a weak reference locked.
+    m_seenPressed = stage.pressed();
+    m_seenFocus = stage.focus();
+    std::size_t i = 0;
+    for (const auto& child : stage.children())
+        if (!seenAgain(*child, i)) return false;
+    for (const DisplayObject* o : overlays)
+        if (o && !seenAgain(*o, i)) return false;
+    return i == m_seenCount;
+}
+
+bool SceneRenderer::seenAgain(const DisplayObject& obj, std::size_t& i) const {
+    if (i >= m_seenCount) return false;
+    const Seen& s = m_seen[i++];
+    if (s.obj != &obj || s.visible != obj.visible || s.alpha != obj.alpha || s.x != obj.x ||
+        s.y != obj.y || s.sx != obj.scaleX || s.sy != obj.scaleY)
+        return false;
+    if (s.ended) return true;
+    if (!sameMatrices(s.filters, obj.filters)) return false;
+    const Clip* clip = obj.asClip();
+    const DisplayObject* pressed = m_seenPressed;
+    if (s.darkened != (clip && clip->buttonMode && pressed && clip->contains(pressed)))
+        return false;
+    if (const TextField* field = obj.asTextField()) {
+        const bool focused = m_seenFocus == field && field->editable;
+        if (focused != s.focused || !sameText(field->text, s.text) || field->width != s.width ||
+            field->height != s.height || !sameStyle(field->style, s.style))
+            return false;
+        return !focused || (sameText(field->composition, s.composition) && caretShown() == s.caret);
+    }
+    if (!clip) return true;
+    if (clip->symbol() != s.symbol || clip->currentFrame() != s.frame ||
+        !sameShapes(clip->extraShapes, s.extra) || clip->children().size() != s.children)
+        return false;
+    for (const auto& child : clip->children())
+        if (!seenAgain(*child, i)) return false;
+    return true;
 }
 
 std::unique_ptr<SceneRenderer::Frame> SceneRenderer::collect(
@@ -674,9 +785,11 @@ std::unique_ptr<SceneRenderer::Frame> SceneRenderer::collect(
     SDL_GetRendererOutputSize(m_renderer, &f->outW, &f->outH);
     f->box = box;
     f->clip = SDL_Rect{ipx(box.x), ipx(box.y), std::max(1, ipx(box.w)), std::max(1, ipx(box.h))};
+    m_seenWhole = false;
     if (box.empty()) return f;
     m_stage = &stage;
     m_box = box;
+    m_seenCount = 0;
     m_collecting = f.get();
     m_previous = m_last.get();
     m_previousAt = 0;
@@ -690,6 +803,11 @@ std::unique_ptr<SceneRenderer::Frame> SceneRenderer::collect(
         if (o) drawObject(*o, root);
     m_collecting = nullptr;
     m_previous = nullptr;
+    m_seenWhole = true;
+    m_seenStage = &stage;
+    m_seenStageW = stage.stageWidth, m_seenStageH = stage.stageHeight;
+    m_seenRoots = stage.children().size();
+    m_seenOverlays = overlays;
     return f;
 }
 
@@ -837,23 +955,53 @@ void SceneRenderer::paint(const Frame& f, const std::vector<SDL_Rect>& rects) {
 }
 
 void SceneRenderer::drawObject(const DisplayObject& obj, const State& parent) {
-    if (!obj.visible || obj.alpha <= 0) return;
+    // Indexed, not held: the walk below adds to m_seen.
+    const std::size_t seen = m_seenCount;
+    see(obj);
+    if (!obj.visible || obj.alpha <= 0) {
+        m_seen[seen].ended = true;
+        return;
+    }
     State st = parent;
     st.ox = parent.ox + obj.x * parent.sx;
     st.oy = parent.oy + obj.y * parent.sy;
     st.sx = parent.sx * obj.scaleX;
     st.sy = parent.sy * obj.scaleY;
     st.alpha = parent.alpha * std::min(obj.alpha, 1.0);
-    if (st.sx == 0 || st.sy == 0 || st.alpha <= 0) return;
+    if (st.sx == 0 || st.sy == 0 || st.alpha <= 0) {
+        m_seen[seen].ended = true;
+        return;
+    }
 
     const Clip* clip = obj.asClip();
     // This object's filters apply to its output, its descendants' filters before them.
     std::optional<ColorMatrix> own;
     for (const auto& f : obj.filters) own = own ? f.after(*own) : f;
+    bool darkened = false;
     if (clip && clip->buttonMode && m_stage) {
         const DisplayObject* pressed = m_stage->pressed();
-        if (pressed && clip->contains(pressed))
+        if (pressed && clip->contains(pressed)) {
             own = own ? pressedDarkening().after(*own) : pressedDarkening();
+            darkened = true;
+        }
+    }
+    {
+        Seen& s = m_seen[seen];
+        s.filters = obj.filters;
+        s.darkened = darkened;
+        if (const TextField* field = obj.asTextField()) {
+            s.focused = m_stage && m_stage->focus() == field && field->editable;
+            s.text = field->text;
+            s.width = field->width, s.height = field->height;
+            s.style = field->style;
+            s.composition = s.focused ? field->composition : std::string();
+            s.caret = s.focused && caretShown();
+        } else if (clip) {
+            s.symbol = clip->symbol();
+            s.frame = clip->currentFrame();
+            s.extra = clip->extraShapes;
+            s.children = clip->children().size();
+        }
     }
     if (own) {
         st.matrix = parent.filtered ? parent.matrix.after(*own) : *own;
@@ -987,10 +1135,14 @@ bool SceneRenderer::fieldDraw(const TextField& field, const State& st, TextDraw&
     d.width = field.width, d.height = field.height;
     d.scaleX = st.sx, d.scaleY = st.sy;
     d.alpha = st.alpha;
+    d.caret = focused && caretShown();
+    return true;
+}
+
+bool SceneRenderer::caretShown() {
     // The caret blinks on the game's clock: half a second on, half off.
     const auto fps = static_cast<std::uint64_t>(std::max(1, Runtime::current().fps()));
-    d.caret = focused && (Runtime::current().frameCount() / (fps / 2 ? fps / 2 : 1)) % 2 == 0;
-    return true;
+    return (Runtime::current().frameCount() / (fps / 2 ? fps / 2 : 1)) % 2 == 0;
 }
 
 void SceneRenderer::drawShape(const Shape& s, const State& st) {

@@ -7,6 +7,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -27,6 +28,9 @@ namespace wexo::sdl {
 class Painter {
   public:
     explicit Painter(SDL_Renderer* r) : m_r(r) {}
+    // The software renderer's own pixels, where translucent fills are blended by us (null:
+    // SDL blends them).
+    void setTarget(SDL_Surface* target) { m_target = target; }
     // The opacity of what follows: the alpha multiplied down the tree.
     void setOpacity(double opacity);
     void fillRect(double x, double y, double w, double h, SDL_Color c);
@@ -63,6 +67,7 @@ class Painter {
     void fill(const SDL_Rect* rects, int n, SDL_Color c);
 
     SDL_Renderer* m_r;
+    SDL_Surface* m_target = nullptr;
     Uint8 m_opacity = 255;
     std::list<Sprite> m_sprites;  // most recently used first
     std::unordered_map<std::string, std::list<Sprite>::iterator> m_index;
@@ -92,6 +97,9 @@ class SceneRenderer {
     // Output pixels the last frame painted (0 when it painted nothing).
     std::int64_t paintedPixels() const { return m_painted; }
     TextRenderer& text() { return m_text; }
+    // The surface a software renderer draws into, so translucent fills can be blended in it
+    // directly (null: through SDL).
+    void setTarget(SDL_Surface* target) { m_paint.setTarget(target); }
     // Drops textures (after the renderer lost them).
     void dropCaches();
 
@@ -115,6 +123,7 @@ class SceneRenderer {
     TextDraw captionDraw(const Shape& s, const State& st) const;
     SDL_Rect fieldBox(const TextField& field, const State& st) const;
     bool fieldDraw(const TextField& field, const State& st, TextDraw& d, std::string& shown) const;
+    static bool caretShown();
     void drawShape(const Shape& s, const State& st);
     void drawImage(const Shape& s, const State& st, double x, double y, double w, double h);
     void drawField(const TextField& field, const State& st);
@@ -142,6 +151,23 @@ class SceneRenderer {
     std::unordered_map<std::pair<const DisplayObject*, const Shape*>, std::size_t, PairHash>
         m_previousIndex;
     bool m_indexed = false;
+
+    // What the last collected frame was made of, object by object in the order walked: a scene
+    // that is the same again is told by comparing, without making its paint list.
+    struct Seen;
+    Seen& see(const DisplayObject& obj);
+    bool sameScene(const Stage& stage, const std::vector<const DisplayObject*>& overlays, int outW,
+                   int outH) const;
+    bool seenAgain(const DisplayObject& obj, std::size_t& i) const;
+    std::vector<Seen> m_seen;
+    std::size_t m_seenCount = 0;
+    bool m_seenWhole = false;  // the last collect recorded all of its scene
+    const Stage* m_seenStage = nullptr;
+    double m_seenStageW = 0, m_seenStageH = 0;
+    std::size_t m_seenRoots = 0;
+    std::vector<const DisplayObject*> m_seenOverlays;
+    mutable const DisplayObject* m_seenPressed = nullptr;  // while comparing
+    mutable const TextField* m_seenFocus = nullptr;
 
     struct Image {
         SdlPtr<SDL_Surface> surface;  // null: the file could not be read

@@ -15,6 +15,7 @@ SoftwareCanvas::SoftwareCanvas(int width, int height, std::optional<FontFile> fo
     m_renderer.reset(SDL_CreateSoftwareRenderer(m_surface.get()));
     if (!m_renderer) throw SdlError("cannot make a software renderer");
     m_scene = std::make_unique<SceneRenderer>(m_renderer.get(), std::move(font));
+    m_scene->setTarget(m_surface.get());
 }
 
 void SoftwareCanvas::render(const Stage& stage, bool withBanner) {

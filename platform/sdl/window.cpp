@@ -101,6 +101,8 @@ ViewSize GameWindow::viewSize() const {
 }
 
 bool GameWindow::draw(const Stage& stage, const std::vector<const DisplayObject*>& overlays) {
+    // SDL's software renderer draws into the window's surface (made anew after a resize).
+    m_scene->setTarget(m_keepsPixels ? SDL_GetWindowSurface(m_window.get()) : nullptr);
     return m_scene->renderChanges(stage, overlays, m_keepsPixels);
 }
 

@@ -2,6 +2,7 @@
 #include "screens/match/engine.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include "career/index.h"
 #include "career/squad_lookup.h"
@@ -20,6 +21,45 @@ namespace wexo {
 MatchTracer* MatchScreen::tracer = nullptr;
 
 namespace {
+
+// A bound on one lead in a verdict test.
+struct LeadBound {
+    enum Cmp { Above, AtLeast, Below, AtMost } cmp;
+    int value;
+    constexpr bool holds(int lead) const {
+        switch (cmp) {
+            case Above:
+                return lead > value;
+            case AtLeast:
+                return lead >= value;
+            case Below:
+                return lead < value;
+            case AtMost:
+                return lead <= value;
+        }
+        return false;
+    }
+};
+
+struct LeadTest {
+    LeadBound experience, gold;
+    bool won;
+};
+
+// Both leads past the clear one decide, or one past the crushing one while the other is not
+// against it.
+constexpr int kClearLead = 2000;
+constexpr int kCrushingLead = 4000;
+
+// Tests 1 to 6, the first that holds deciding; when none does, the ratings (7a, 7b).
+constexpr LeadTest kLeadTests[] = {
+    {{LeadBound::Above, kClearLead}, {LeadBound::Above, kClearLead}, true},
+    {{LeadBound::Above, kCrushingLead}, {LeadBound::AtLeast, 0}, true},
+    {{LeadBound::AtLeast, 0}, {LeadBound::Above, kCrushingLead}, true},
+    {{LeadBound::Below, -kClearLead}, {LeadBound::AtMost, -kClearLead}, false},
+    {{LeadBound::AtMost, 0}, {LeadBound::Below, -kCrushingLead}, false},
+    {{LeadBound::Below, -kCrushingLead}, {LeadBound::AtMost, 0}, false},
+};
 
 struct VerdictRow {
     const char* line;
@@ -47,7 +87,22 @@ constexpr VerdictRow kVerdicts[8] = {
      "整场比赛我们都做的很好，但最后因为队员实力上的差距，我们还是输了。"},
 };
 
+static_assert(std::size(kLeadTests) + 2 == std::size(kVerdicts), "texts for 7a and 7b too");
+
+// The end minute, drawn afresh at every tick.
 constexpr int kEndMinutes[5] = {45, 50, 55, 65, 75};
+// The minute moves on by 1 to this at every tick.
+constexpr int kMinuteStep = 2;
+// The kinds an event draws from: 1..3, after minute 10 1..7, after minute 20 the variant's.
+constexpr int kMidMinute = 10, kLateMinute = 20;
+constexpr int kEarlyKinds = 3, kMidKinds = 7;
+// The side draw: 1..4, 1..5 once our ratings lead by more than 30, 1..6 by more than 100.
+constexpr int kSideLead = 30, kWideSideLead = 100;
+constexpr int kSideDraws = 4, kSideDrawsLead = 5, kSideDrawsWideLead = 6;
+// Which row each side draw lets act (1 the top row): 1 and 2 stand, 3 is 2, 4 and above are 1.
+constexpr int kSideOfDraw[kSideDrawsWideLead + 1] = {0, 1, 2, 2, 1, 1, 1};
+// The report panel empties before a line once the lines since the last emptying weigh this.
+constexpr int kPanelWeight = 5;
 
 void replaceAll(std::string& s, std::string_view from, std::string_view to) {
     for (std::size_t at = s.find(from); at != std::string::npos; at = s.find(from, at + to.size()))
@@ -263,7 +318,7 @@ void MatchScreen::delFun() {
 
 void MatchScreen::yxsdFun() {
     if (!variant.speedToggle) return;
-    st.yxsd = st.yxsd == 3 ? 2 : 3;
+    st.yxsd = st.yxsd == kSlowPause ? kFastPause : kSlowPause;
     yxsdan->setLabel(std::to_string(st.yxsd));
 }
 
@@ -367,18 +422,22 @@ void MatchScreen::shpdFrameHandler() {
     auto& r = rng();
     TickDraws t;
     // 1. Minute step; 2. end minute.
-    t.step = r.draw(2);
+    t.step = r.draw(kMinuteStep);
     st.Zzdhh += t.step;
-    t.endDraw = r.draw(5);
+    t.endDraw = r.draw(static_cast<int>(std::size(kEndMinutes)));
     st.bssc = kEndMinutes[t.endDraw - 1];
     t.minute = st.Zzdhh;
     t.endMinute = st.bssc;
     if (st.Zzdhh < st.bssc) {
         // 3. One event.
-        t.kind = st.Zzdhh > 20 ? r.draw(variant.maxKind) : st.Zzdhh > 10 ? r.draw(7) : r.draw(3);
+        t.kind = st.Zzdhh > kLateMinute  ? r.draw(variant.maxKind)
+                 : st.Zzdhh > kMidMinute ? r.draw(kMidKinds)
+                                         : r.draw(kEarlyKinds);
         const int lead = ourSum() - theirSum();
-        t.sideDraw = lead > 100 ? r.draw(6) : lead > 30 ? r.draw(5) : r.draw(4);
-        t.side = t.sideDraw >= 4 ? 1 : t.sideDraw == 3 ? 2 : t.sideDraw;
+        t.sideDraw = lead > kWideSideLead ? r.draw(kSideDrawsWideLead)
+                     : lead > kSideLead   ? r.draw(kSideDrawsLead)
+                                          : r.draw(kSideDraws);
+        t.side = kSideOfDraw[t.sideDraw];
         t.actor = r.draw(5);
         t.target = r.draw(5);
         t.place = r.draw(5);
@@ -401,7 +460,7 @@ void MatchScreen::shpdFrameHandler() {
 
 void MatchScreen::reportUpdate() {
     // 5. The report.
-    if (st.dshl >= 5) {
+    if (st.dshl >= kPanelWeight) {
         st.dshl = 0;
         zanbao->text.clear();
     }
@@ -422,23 +481,21 @@ std::string MatchScreen::sideWords(std::string text, const MatchVariant& v) {
 }
 
 Verdict MatchScreen::decide(int Zjyc, int Zjjc, int ourSum, int theirSum, const MatchVariant& v) {
-    int test;
-    if (Zjyc > 2000 && Zjjc > 2000)
-        test = 1;
-    else if (Zjyc > 4000 && Zjjc >= 0)
-        test = 2;
-    else if (Zjyc >= 0 && Zjjc > 4000)
-        test = 3;
-    else if (Zjyc < -2000 && Zjjc <= -2000)
-        test = 4;
-    else if (Zjyc <= 0 && Zjjc < -4000)
-        test = 5;
-    else if (Zjyc < -4000 && Zjjc <= 0)
-        test = 6;
-    else
-        test = ourSum >= theirSum ? 7 : 8;
+    int test = 0;
+    bool won = false;
+    for (std::size_t i = 0; i < std::size(kLeadTests) && test == 0; ++i) {
+        const LeadTest& t = kLeadTests[i];
+        if (t.experience.holds(Zjyc) && t.gold.holds(Zjjc)) {
+            test = static_cast<int>(i) + 1;
+            won = t.won;
+        }
+    }
+    if (test == 0) {
+        won = ourSum >= theirSum;
+        test = won ? Verdict::kTest7a : Verdict::kTest7b;
+    }
     const VerdictRow& row = kVerdicts[test - 1];
-    return Verdict{test, test <= 3 || test == 7, sideWords(row.line, v), sideWords(row.popup, v)};
+    return Verdict{test, won, sideWords(row.line, v), sideWords(row.popup, v)};
 }
 
 void MatchScreen::gameover() {

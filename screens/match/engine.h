@@ -49,6 +49,8 @@ class MatchScreen;
 // One decided verdict: the test that held (1..6, 7 for 7a, 8 for 7b), who won, the closing
 // report line (with its leading line break) and the result popup's text.
 struct Verdict {
+    // When no lead decides, the ratings do: 7a (ours at least theirs) wins, 7b loses.
+    static constexpr int kTest7a = 7, kTest7b = 8;
     int test = 0;
     bool won = false;
     std::string line;
@@ -105,6 +107,7 @@ class MatchScreen : public Clip {
         "比赛的方式是自动战斗，实时你会看到战报。";
 
     static MatchTracer* tracer;
+    static void classLoad() { tracer = nullptr; }
 
     explicit MatchScreen(MatchVariant v, std::string_view symbol = "BISHAI");
     ~MatchScreen() override;

@@ -64,6 +64,9 @@ struct EventNotes {
     }
 };
 
+// The pause between events, seconds: the start value, and the other one of the delay toggle.
+inline constexpr int kSlowPause = 3, kFastPause = 2;
+
 struct MatchState {
     int Zzdhh = 1;          // game minute
     int bssc = 0;           // end minute, drawn at every tick
@@ -75,7 +78,7 @@ struct MatchState {
     int Zrs = 0;            // boss flag
     int chu = 0;            // once-per-match flag of one special move
     int dshl = 0;           // report lines since the panel was last emptied
-    int yxsd = 3;           // pause between events, seconds
+    int yxsd = kSlowPause;  // pause between events, seconds
     int whoy = 0;           // verdict: 1 the bottom row won
     std::string zkuangStr;  // the line the next report update appends
     std::string hpdyx;      // the match-up analysis

@@ -184,6 +184,7 @@ int DUIHUA::jd = 1;
 PressTracer* DUIHUA::tracer = nullptr;
 
 void DUIHUA::classLoad() {
+    tracer = nullptr;
     am1.clear();
     am2.clear();
     jd = 1;

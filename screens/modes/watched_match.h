@@ -18,7 +18,7 @@ class DCZJ : public MatchScreen {
 
     DCZJ();
 
-    Ratings dswz, dswza;                  // the position ratings of the top and the bottom row
+    Ratings dswza;  // the bottom row's position ratings (the top row's are the engine's dswz)
     std::shared_ptr<TextField> mcB, mcA;  // the team names over the rows
 
     void dsjlFun();

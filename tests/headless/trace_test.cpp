@@ -42,11 +42,7 @@ class TraceTest : public ::testing::Test {
         d.launch();
         pilotOnStage = std::make_unique<headless::Pilot>(d.pilot());
     }
-    void TearDown() override {
-        MatchScreen::tracer = nullptr;
-        DUIHUA::tracer = nullptr;
-        setUserSettings({});
-    }
+    void TearDown() override { setUserSettings({}); }
     void listen(headless::MatchTrace& trace) {
         trace.pilot = &pilot();
         MatchScreen::tracer = &trace;

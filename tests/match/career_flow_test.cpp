@@ -23,10 +23,6 @@ using testing::GameDriver;
 class CareerFlow : public ::testing::Test {
   protected:
     explicit CareerFlow(std::uint64_t seed = 11) : d(seed) {}
-    void TearDown() override {
-        MatchScreen::tracer = nullptr;
-        DUIHUA::tracer = nullptr;
-    }
 
     // A new career at its first match week (week 2), the hub showing.
     void toFirstMatchWeek() {
@@ -288,7 +284,6 @@ TEST(CareerFlowMatches, LeadsMoveByTheRulesAmountsAndTheTracedChanges) {
         auto* m = d.get<BISHAI>("GAME.BISHAI");
         ASSERT_NE(m, nullptr);
         EXPECT_TRUE(pilot.waitForResult());
-        MatchScreen::tracer = nullptr;
         EXPECT_GE(sums.events, 14) << "seed " << seed;
         EXPECT_EQ(m->st.Zjyc, sums.Zjyc) << "seed " << seed;
         EXPECT_EQ(m->st.Zjjc, sums.Zjjc) << "seed " << seed;

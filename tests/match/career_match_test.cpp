@@ -9,6 +9,7 @@
 #include "data/roster.h"
 #include "hub/hub.h"
 #include "screens/match/career_match.h"
+#include "screens/match/press.h"
 #include "screens/modes/watched_match.h"
 #include "support/career_match.h"
 #include "support/game_driver.h"
@@ -41,7 +42,6 @@ class MatchTest : public ::testing::Test {
         squad = testing::fiveRecords();
         for (std::size_t i = 0; i < 5; ++i) names.push_back(squad.at(i).get("namea").str());
     }
-    void TearDown() override { MatchScreen::tracer = nullptr; }
 
     Value lineup(std::vector<int> order) {
         Value l = Value::list();
@@ -363,6 +363,17 @@ struct VerdictCase {
     int test;
     bool won;
 };
+
+TEST_F(MatchTest, TheClassLoadDropsTheTracers) {
+    // Tests and tools listen with objects of their own; a new class load forgets them.
+    Recorder rec;
+    PressTracer press;
+    MatchScreen::tracer = &rec;
+    DUIHUA::tracer = &press;
+    d.restart();
+    EXPECT_EQ(MatchScreen::tracer, nullptr);
+    EXPECT_EQ(DUIHUA::tracer, nullptr);
+}
 
 TEST(Verdict, FirstTestThatHoldsAtItsBoundaries) {
     const MatchVariant career = BISHAI::careerVariant();

@@ -48,7 +48,6 @@ TEST(MatchStory, NewCareersFirstMatchPlaysThePoolsFirstBlockToTheHubsRefresh) {
     const bool won = m->st.whoy == 1;
     const double funds = index::zhiji;
     EXPECT_TRUE(pilot.closeResult());
-    MatchScreen::tracer = nullptr;
     EXPECT_EQ(counter.matches, 1);
     EXPECT_EQ(counter.verdicts, 1);
     EXPECT_GE(counter.events, 14) << "at least 44 minutes in steps of 1 or 2, after minute 1";

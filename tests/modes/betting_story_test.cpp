@@ -45,7 +45,6 @@ TEST(BettingStory, BetsBetweenWeeksPayOnlyTheirPrizesAndShortFundsAreRefused) {
     EXPECT_EQ(pilot.placeBet(1, 1), Bet::Refused);
     EXPECT_EQ(counter.watched, 3);
     EXPECT_EQ(index::zhiji, 4.9);
-    MatchScreen::tracer = nullptr;
 }
 
 }  // namespace

@@ -36,10 +36,6 @@ void BettingTest::SetUp() {
     squad = fiveRecords();
 }
 
-void BettingTest::TearDown() {
-    MatchScreen::tracer = nullptr;
-}
-
 void BettingTest::career(int week, double funds,
                          std::initializer_list<std::pair<const char*, Value>> extra) {
     Value lineup = Value::list();

@@ -21,7 +21,6 @@ class BettingTest : public ::testing::Test {
     Value squad;
 
     void SetUp() override;
-    void TearDown() override;
 
     // A saved career in `week` with funds `funds` (and any other keys), then the hub.
     void career(int week, double funds,

@@ -31,7 +31,6 @@ constexpr const char* kMatch = "GAME.WEBGAME.WEBDZ";
 class OnlineMatch : public ServiceLobby {
   protected:
     void TearDown() override {
-        MatchScreen::tracer = nullptr;
         remoting::keepPaceWithRealTime(false);
         ServiceLobby::TearDown();
     }

@@ -271,5 +271,30 @@ TEST_F(SceneTest, BoundsCoverChildrenForTapping) {
     EXPECT_EQ(popup->child("a1")->globalToLocal(g).x, 0);
 }
 
+TEST(SameText, TellsTextsApartAtEveryLength) {
+    for (std::size_t n = 0; n <= 40; ++n) {
+        std::string a(n, 'x');
+        for (std::size_t i = 0; i < n; ++i) a[i] = char('a' + (i * 7) % 26);
+        EXPECT_TRUE(sameText(a, std::string(a))) << n;
+        EXPECT_FALSE(sameText(a, a + "y")) << n;
+        for (std::size_t i = 0; i < n; ++i) {
+            std::string b = a;
+            b[i] = char(b[i] ^ 0x20);
+            EXPECT_FALSE(sameText(a, b)) << n << " at " << i;
+        }
+    }
+    EXPECT_TRUE(sameText("闪电战队", "闪电战队"));
+    EXPECT_FALSE(sameText("闪电战队", "闪电站队"));
+}
+
+TEST(SameText, SyncingTheSameTextLeavesItAlone) {
+    std::string text = "一段足够长的文字，长过短字符串的缓冲";
+    const char* buffer = text.data();
+    syncText(text, std::string("一段足够长的文字，长过短字符串的缓冲"));
+    EXPECT_EQ(text.data(), buffer);
+    syncText(text, "别的");
+    EXPECT_EQ(text, "别的");
+}
+
 }  // namespace
 }  // namespace wexo

@@ -104,6 +104,43 @@ TEST_F(Repaint, ChangedPlacesMatchAFullRepaint) {
         {"and goes", [&] { stage->removeChild(stage->children().back().get()); }},
         {"a shape of a card changes",
          [&] { cards[7]->extraShapes[0].fill = Color::parse("#4A90E2"); }},
+        {"a text changes colour", [&] { texts[5]->style.color = Color::parse("#F2C94C"); }},
+        {"a text's box narrows", [&] { texts[8]->width = 60; }},
+        {"a hidden card moves and shows",
+         [&] {
+             cards[6]->x += 50;
+             cards[6]->visible = true;
+         }},
+        {"a group appears",
+         [&] {
+             auto group = std::make_shared<Clip>();
+             auto first = std::make_shared<Clip>(), second = std::make_shared<Clip>();
+             first->x = 200;
+             first->extraShapes.push_back(rectShape(0, 600, 40, 40, "#E24A4A"));
+             second->extraShapes.push_back(rectShape(60, 600, 40, 40, "#4AE24A"));
+             group->addChild(first);
+             group->addChild(second);
+             stage->addChild(group);
+         }},
+        {"its second part moves into its first (walked in the same order)",
+         [&] {
+             auto* group = stage->children().back()->asClip();
+             auto second = group->children().back();
+             group->children().front()->asClip()->addChild(second);
+         }},
+        {"a button is pressed",
+         [&] {
+             cards[9]->buttonMode = true;
+             stage->pointerDown(cards[9]->x + 20, cards[9]->y + 20);
+         }},
+        {"and released", [&] { stage->pointerUp(0, 0); }},
+        {"a field takes the focus and composes",
+         [&] {
+             texts[10]->editable = true;
+             stage->setFocus(texts[10].get());
+             texts[10]->setComposition("zhong");
+         }},
+        {"the caret blinks", [&] { Runtime::current().skipQuietFrames(15); }},
     };
     for (const auto& s : steps) {
         s.change();
