@@ -22,6 +22,7 @@
 #include "career/index.h"
 #include "game_init.h"
 #include "headless/pilot.h"
+#include "headless/session.h"
 #include "platform/art.h"
 #include "platform/events.h"
 #include "platform/runtime.h"
@@ -163,10 +164,6 @@ int main(int argc, char** argv) {
         const fs::path store =
             fs::temp_directory_path() / ("wexo-idle-bench-" + std::to_string(sdl::steadyMicros()));
         fs::create_directories(store);
-        Application::instance().reset();
-        Runtime::reset(settings::kFramesPerSecond);
-        rng().seed(5);
-        classLoad(store);
         std::vector<double> runs;
         double steps = 0;
         {
@@ -174,9 +171,9 @@ int main(int argc, char** argv) {
             sdl::HouseAds ads;
             sdl::SdlNative native(window.sdl());
             NullSound sound;
-            installServices(&ads, &native, &sound);
-            auto stage = std::make_shared<Stage>(settings::kStageWidth, settings::kStageHeight);
-            stage->addChild(makeRootScreen());
+            headless::Session session(store, 5);
+            session.open(&ads, &native, &sound);
+            Stage* stage = &session.stage();
             headless::Pilot pilot(*stage, [&code](const std::string& what) {
                 std::fprintf(stderr, "sdl_idle_bench: %s\n", what.c_str());
                 code = 1;
@@ -188,10 +185,6 @@ int main(int argc, char** argv) {
                 runs.push_back(loopCpuPerSecond(window, *stage, ads, native, seconds));
                 steps = stepsPerSecond;
             }
-            stage->removeChildren();
-            Application::instance().reset();
-            Runtime::reset(settings::kFramesPerSecond);
-            installServices(nullptr, nullptr, nullptr);
         }
         std::sort(runs.begin(), runs.end());
         std::printf("  %-28s %6.2f ms CPU per second (runs:", screen.name, runs[runs.size() / 2]);

@@ -15,6 +15,7 @@
 #include "career/index.h"
 #include "game_init.h"
 #include "headless/pilot.h"
+#include "headless/session.h"
 #include "platform/art.h"
 #include "platform/events.h"
 #include "platform/runtime.h"
@@ -58,17 +59,14 @@ int main(int argc, char** argv) {
     fs::create_directories(store);
     ArtLibrary::instance().loadDirectory(assetsDir() / "art");
     registerGameSymbols();
-    Runtime::reset(settings::kFramesPerSecond);
-    rng().seed(11);
-    classLoad(store);
     NullAds ads;
     NullNative native;
     NullSound sound;
-    installServices(&ads, &native, &sound);
     int code = 0;
     {
-        auto stage = std::make_shared<Stage>(settings::kStageWidth, settings::kStageHeight);
-        stage->addChild(makeRootScreen());
+        headless::Session session(store, 11);
+        session.open(&ads, &native, &sound);
+        Stage* stage = &session.stage();
         sdl::SoftwareCanvas canvas(settings::kStageWidth, settings::kStageHeight);
         Runtime::current().setRenderHook([&] { canvas.renderChanges(*stage, true); });
         headless::Pilot pilot(*stage, [&code](const std::string& what) {
@@ -92,11 +90,7 @@ int main(int argc, char** argv) {
             report(("after season " + std::to_string(season)).c_str(), canvas);
         }
         Runtime::current().setRenderHook({});
-        stage->removeChildren();
     }
-    Application::instance().reset();
-    Runtime::reset(settings::kFramesPerSecond);
-    installServices(nullptr, nullptr, nullptr);
     fs::remove_all(store);
     std::printf("%.1f s in all (goal: peak RSS under 60 MB at every point)\n",
                 std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());

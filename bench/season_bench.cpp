@@ -8,7 +8,9 @@
 
 #include "career/index.h"
 #include "game_init.h"
+#include "headless/driver.h"
 #include "headless/pilot.h"
+#include "headless/session.h"
 #include "platform/art.h"
 #include "platform/events.h"
 #include "platform/runtime.h"
@@ -27,32 +29,20 @@ struct Game {
     NullAds ads;
     NullNative native;
     NullSound sound;
-    std::shared_ptr<Stage> stage;
+    std::unique_ptr<headless::Session> session;
+    Stage* stage = nullptr;
 
     explicit Game(std::uint64_t seed) {
-        static bool art = false;
-        if (!art) {
-            ArtLibrary::instance().loadDirectory(assetsDir() / "art");
-            registerGameSymbols();
-            art = true;
-        }
+        headless::loadGameArt();
         auto stamp = std::chrono::steady_clock::now().time_since_epoch().count();
         store = fs::temp_directory_path() / ("wexo-bench-" + std::to_string(stamp));
         fs::create_directories(store);
-        Application::instance().reset();
-        Runtime::reset(settings::kFramesPerSecond);
-        rng().seed(seed);
-        classLoad(store);
-        installServices(&ads, &native, &sound);
-        stage = std::make_shared<Stage>(settings::kStageWidth, settings::kStageHeight);
-        stage->addChild(makeRootScreen());
+        session = std::make_unique<headless::Session>(store, seed);
+        session->open(&ads, &native, &sound);
+        stage = &session->stage();
     }
     ~Game() {
-        stage->removeChildren();
-        stage.reset();
-        Application::instance().reset();
-        Runtime::reset(settings::kFramesPerSecond);
-        installServices(nullptr, nullptr, nullptr);
+        session.reset();
         index::kksa.reset();
         fs::remove_all(store);
     }

@@ -9,6 +9,7 @@
 
 #include "game_init.h"
 #include "headless/pilot.h"
+#include "headless/session.h"
 #include "platform/art.h"
 #include "platform/events.h"
 #include "platform/settings.h"
@@ -57,9 +58,7 @@ Driver::~Driver() {
     m_root.reset();
     if (m_stage) m_stage->removeChildren();
     m_stage.reset();
-    Application::instance().reset();
-    installServices(nullptr, nullptr, nullptr);
-    Runtime::reset(settings::kFramesPerSecond);
+    endProcess();
 }
 
 void Driver::boot() {

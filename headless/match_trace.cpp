@@ -1,12 +1,11 @@
 // The match trace: what each hook of the engine and the conference sees, as JSON lines.
 #include "headless/match_trace.h"
 
-#include <cmath>
-
 #include "career/index.h"
 #include "data/special_moves.h"
 #include "headless/pilot.h"
 #include "hub/hub.h"
+#include "platform/data.h"
 #include "screens/match/picks.h"
 #include "screens/modes/betting.h"
 #include "screens/modes/watched_match.h"
@@ -21,9 +20,7 @@ using nlohmann::json;
 namespace {
 
 json num(double d) {
-    if (std::isfinite(d) && d == std::trunc(d) && std::fabs(d) < 9e15)
-        return static_cast<long long>(d);
-    return d;
+    return toDataJson(Value(d));
 }
 
 template <class A>
@@ -42,7 +39,7 @@ json row(const MatchScreen::Row& cards, auto field) {
 // A card as the match plays it: its 40 record fields, where it stands, its role, and the
 // amounts of its special move's row (null without a row).
 json card(const ZHK& c) {
-    json j = toJson(toRecord(c));
+    json j = toDataJson(toRecord(c));
     j["x"] = num(c.x);
     j["y"] = num(c.y);
     j["grzs"] = c.grzs;
@@ -78,7 +75,7 @@ json squad() {
 
 json career() {
     return {{"zhiji", num(index::zhiji)}, {"dqz", index::dqz},
-            {"dsint", index::dsint},      {"tidsArr", toJson(index::tidsArr)},
+            {"dsint", index::dsint},      {"tidsArr", toDataJson(index::tidsArr)},
             {"scshu", index::scshu},      {"lxcc", index::lxcc},
             {"lxbc", index::lxbc},        {"lxcczg", index::lxcczg},
             {"lxbczg", index::lxbczg},    {"win", index::win},
@@ -95,31 +92,6 @@ std::string onlineId(const MatchScreen& m) {
 }
 
 }  // namespace
-
-json toJson(const Value& v) {
-    switch (v.kind()) {
-        case Value::Kind::Undefined:
-        case Value::Kind::Null:
-            return nullptr;
-        case Value::Kind::Bool:
-            return v.asBool();
-        case Value::Kind::Number:
-            return num(v.num());
-        case Value::Kind::String:
-            return v.str();
-        case Value::Kind::List: {
-            json a = json::array();
-            for (const Value& item : *v.items()) a.push_back(toJson(item));
-            return a;
-        }
-        case Value::Kind::Record: {
-            json o = json::object();
-            for (const std::string& key : v.keys()) o[key] = toJson(v.get(key));
-            return o;
-        }
-    }
-    return nullptr;
-}
 
 bool MatchTrace::isWatched(const MatchScreen& m) {
     return dynamic_cast<const DCZJ*>(&m) != nullptr;

@@ -17,9 +17,6 @@ namespace wexo::headless {
 
 class Pilot;
 
-// Value as JSON: undefined and null as null, whole numbers as integers.
-nlohmann::json toJson(const Value& v);
-
 class MatchTrace : public MatchTracer, public PressTracer {
   public:
     // Where the lines go; none: only the counts are kept.

@@ -1,6 +1,7 @@
 // Content data files read into Values.
 #include "platform/data.h"
 
+#include <cmath>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
@@ -49,6 +50,36 @@ Value parseDataJson(std::string_view json, std::string_view origin) {
     } catch (const ordered_json::exception& e) {
         throw DataError("data " + std::string(origin) + ": " + e.what());
     }
+}
+
+nlohmann::json toDataJson(const Value& v) {
+    using nlohmann::json;
+    switch (v.kind()) {
+        case Value::Kind::Undefined:
+        case Value::Kind::Null:
+            return nullptr;
+        case Value::Kind::Bool:
+            return v.asBool();
+        case Value::Kind::Number: {
+            const double d = v.num();
+            if (!std::isfinite(d)) return v.toString();
+            if (d == std::trunc(d) && std::fabs(d) < 9e15) return static_cast<long long>(d);
+            return d;
+        }
+        case Value::Kind::String:
+            return v.str();
+        case Value::Kind::List: {
+            json a = json::array();
+            for (const Value& item : *v.items()) a.push_back(toDataJson(item));
+            return a;
+        }
+        case Value::Kind::Record: {
+            json o = json::object();
+            for (const std::string& key : v.keys()) o[key] = toDataJson(v.get(key));
+            return o;
+        }
+    }
+    return nullptr;
 }
 
 Value loadDataFile(std::string_view file) {

@@ -6,6 +6,7 @@
 
 #include "platform/art.h"
 #include "platform/runtime.h"
+#include "platform/utf8.h"
 
 namespace wexo {
 
@@ -202,48 +203,25 @@ bool TextField::hitsOwn(double lx, double ly) const {
 
 namespace {
 
-// Splits valid UTF-8 into code points' byte ranges; invalid sequences are dropped.
-std::vector<std::string_view> utf8Chars(std::string_view s) {
-    std::vector<std::string_view> out;
-    std::size_t i = 0;
-    while (i < s.size()) {
-        unsigned char c = static_cast<unsigned char>(s[i]);
-        std::size_t len = c < 0x80         ? 1
-                          : (c >> 5) == 6  ? 2
-                          : (c >> 4) == 14 ? 3
-                          : (c >> 3) == 30 ? 4
-                                           : 0;
-        bool ok = len > 0 && i + len <= s.size();
-        for (std::size_t k = 1; ok && k < len; ++k)
-            ok = (static_cast<unsigned char>(s[i + k]) & 0xC0) == 0x80;
-        if (!ok) {
-            ++i;
-            continue;
-        }
-        out.push_back(s.substr(i, len));
-        i += len;
+// The well-formed characters of typed text that a field takes: invalid bytes and controls go.
+template <class F>
+void forEachTypedChar(std::string_view utf8, F f) {
+    for (const auto& c : utf8::decode(utf8)) {
+        const std::string_view ch = utf8.substr(c.at, c.len);
+        if (c.valid && !utf8::isControl(ch) && !f(ch)) return;
     }
-    return out;
-}
-
-bool isControl(std::string_view ch) {
-    unsigned char c = static_cast<unsigned char>(ch[0]);
-    if (ch.size() == 1) return c < 0x20 || c == 0x7F;
-    // C1 controls U+0080..U+009F and the line/paragraph separators.
-    if (ch.size() == 2 && c == 0xC2) return static_cast<unsigned char>(ch[1]) < 0xA0;
-    return ch == "\xE2\x80\xA8" || ch == "\xE2\x80\xA9";
 }
 
 }  // namespace
 
 void TextField::insertText(std::string_view utf8) {
     std::size_t len = utf8Length(text);
-    for (auto ch : utf8Chars(utf8)) {
-        if (isControl(ch)) continue;
-        if (maxChars && len >= maxChars) break;
+    forEachTypedChar(utf8, [&](std::string_view ch) {
+        if (maxChars && len >= maxChars) return false;
         text.append(ch);
         ++len;
-    }
+        return true;
+    });
     composition.clear();
     Event e;
     e.type = EventType::Change;
@@ -263,8 +241,10 @@ void TextField::backspace() {
 
 void TextField::setComposition(std::string_view utf8) {
     composition.clear();
-    for (auto ch : utf8Chars(utf8))
-        if (!isControl(ch)) composition.append(ch);
+    forEachTypedChar(utf8, [&](std::string_view ch) {
+        composition.append(ch);
+        return true;
+    });
 }
 
 bool TextField::focused() const {
@@ -580,17 +560,24 @@ DisplayObject* Stage::hitTest(double x, double y) const {
     return nullptr;
 }
 
+namespace {
+// A pointer event at stage point (x, y), bubbling up from `target`.
+void sendPointer(DisplayObject& target, EventType type, double x, double y, double delta = 0) {
+    Event e;
+    e.type = type;
+    e.stageX = x;
+    e.stageY = y;
+    e.delta = delta;
+    target.dispatchBubbling(e);
+}
+}  // namespace
+
 void Stage::pointerDown(double x, double y) {
     DisplayObject* target = hitTest(x, y);
     m_pressed = target ? target->weak_from_this() : std::weak_ptr<DisplayObject>{};
     auto* field = dynamic_cast<TextField*>(target);
     setFocus(field && field->editable ? field : nullptr);
-    if (!target) return;
-    Event e;
-    e.type = EventType::MouseDown;
-    e.stageX = x;
-    e.stageY = y;
-    target->dispatchBubbling(e);
+    if (target) sendPointer(*target, EventType::MouseDown, x, y);
 }
 
 void Stage::pointerUp(double x, double y) {
@@ -599,39 +586,18 @@ void Stage::pointerUp(double x, double y) {
     DisplayObject* target = hitTest(x, y);
     if (!target) return;
     auto keep = target->weak_from_this().lock();
-    Event up;
-    up.type = EventType::MouseUp;
-    up.stageX = x;
-    up.stageY = y;
-    target->dispatchBubbling(up);
-    if (pressed.get() == target) {
-        Event click;
-        click.type = EventType::Click;
-        click.stageX = x;
-        click.stageY = y;
-        target->dispatchBubbling(click);
-    }
+    sendPointer(*target, EventType::MouseUp, x, y);
+    if (pressed.get() == target) sendPointer(*target, EventType::Click, x, y);
 }
 
 void Stage::pointerMove(double x, double y) {
     auto pressed = m_pressed.lock();
-    if (!pressed || !pressed->onStage()) return;
-    Event e;
-    e.type = EventType::MouseMove;
-    e.stageX = x;
-    e.stageY = y;
-    pressed->dispatchBubbling(e);
+    if (pressed && pressed->onStage()) sendPointer(*pressed, EventType::MouseMove, x, y);
 }
 
 void Stage::wheel(double x, double y, double notches) {
     DisplayObject* target = hitTest(x, y);
-    if (!target || notches == 0) return;
-    Event e;
-    e.type = EventType::MouseWheel;
-    e.stageX = x;
-    e.stageY = y;
-    e.delta = notches;
-    target->dispatchBubbling(e);
+    if (target && notches != 0) sendPointer(*target, EventType::MouseWheel, x, y, notches);
 }
 
 DisplayObject* Stage::pressed() const {

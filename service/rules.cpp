@@ -6,38 +6,14 @@
 #include <utility>
 #include <vector>
 
+#include "platform/utf8.h"
+
 namespace wexo::service {
 
 namespace {
 
 constexpr std::size_t kMaxNameChars = 20;
 constexpr std::size_t kDigits = 6;
-
-// Length of the UTF-8 sequence starting at s[i], or 0 when it is not a well-formed,
-// shortest-form scalar value.
-std::size_t utf8Sequence(std::string_view s, std::size_t i) {
-    auto byte = [&](std::size_t k) { return static_cast<unsigned char>(s[k]); };
-    unsigned char c = byte(i);
-    if (c < 0x80) return 1;
-    std::size_t n = c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC2 ? 2 : 0;
-    if (n == 0 || c > 0xF4 || i + n > s.size()) return 0;
-    for (std::size_t k = 1; k < n; ++k)
-        if ((byte(i + k) & 0xC0) != 0x80) return 0;
-    unsigned char d = byte(i + 1);
-    if (c == 0xE0 && d < 0xA0) return 0;   // overlong
-    if (c == 0xED && d >= 0xA0) return 0;  // surrogates
-    if (c == 0xF0 && d < 0x90) return 0;   // overlong
-    if (c == 0xF4 && d >= 0x90) return 0;  // past U+10FFFF
-    return n;
-}
-
-// The characters the game's name field refuses: C0, DEL, C1 and the two line separators.
-bool controlChar(std::string_view ch) {
-    auto c = static_cast<unsigned char>(ch[0]);
-    if (ch.size() == 1) return c < 0x20 || c == 0x7F;
-    if (ch.size() == 2 && c == 0xC2) return static_cast<unsigned char>(ch[1]) < 0xA0;
-    return ch == "\xE2\x80\xA8" || ch == "\xE2\x80\xA9";
-}
 
 Outcome fault(std::string code, std::string text) {
     Outcome o;
@@ -215,8 +191,8 @@ bool validOnlineId(std::string_view id) {
         if (d < '1' || d > '9') return false;
     std::size_t chars = 0;
     for (std::size_t i = 0; i < name.size();) {
-        std::size_t n = utf8Sequence(name, i);
-        if (n == 0 || controlChar(name.substr(i, n))) return false;
+        std::size_t n = utf8::sequence(name, i);
+        if (n == 0 || utf8::isControl(name.substr(i, n))) return false;
         i += n;
         if (++chars > kMaxNameChars) return false;
     }

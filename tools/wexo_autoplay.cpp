@@ -18,8 +18,10 @@
 #include "career/index.h"
 #include "career/season.h"
 #include "game_init.h"
+#include "headless/driver.h"
 #include "headless/match_trace.h"
 #include "headless/pilot.h"
+#include "headless/session.h"
 #include "hub/hub.h"
 #include "platform/art.h"
 #include "platform/events.h"
@@ -154,22 +156,18 @@ int main(int argc, char** argv) {
 
     int code = 0;
     try {
-        ArtLibrary::instance().loadDirectory(assetsDir() / "art");
-        registerGameSymbols();
-        Runtime::reset(settings::kFramesPerSecond);
-        rng().seed(static_cast<std::uint64_t>(seed));
-        classLoad(store);
+        headless::loadGameArt();
         NullAds ads;
         NullNative native;
         NullSound sound;
-        installServices(&ads, &native, &sound);
+        headless::Session session(store, static_cast<std::uint64_t>(seed));
         MatchScreen::tracer = &tracer;
         DUIHUA::tracer = &tracer;
+        session.open(&ads, &native, &sound);
         {
-            auto stage = std::make_shared<Stage>(settings::kStageWidth, settings::kStageHeight);
-            stage->addChild(makeRootScreen());
+            Stage* stage = &session.stage();
             bool failed = false;
-            headless::Pilot pilot(*stage, [&failed, &stage](const std::string& what) {
+            headless::Pilot pilot(*stage, [&failed, stage](const std::string& what) {
                 std::fprintf(stderr, "wexo_autoplay: %s (week %d)\n", what.c_str(), index::dqz);
                 if (std::getenv("WEXO_AUTOPLAY_DEBUG"))
                     if (auto* hub = dynamic_cast<Clip*>(headless::findPath(*stage, "GAME")))
@@ -260,11 +258,6 @@ int main(int argc, char** argv) {
             placeBets(seasons * season::kSeasonWeeks);  // what the seasons' weeks left over
             if (failed) code = 1;
         }
-        MatchScreen::tracer = nullptr;
-        DUIHUA::tracer = nullptr;
-        Application::instance().reset();
-        Runtime::reset(settings::kFramesPerSecond);
-        installServices(nullptr, nullptr, nullptr);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "wexo_autoplay: %s\n", e.what());
         code = 1;

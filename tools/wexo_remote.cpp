@@ -2,13 +2,13 @@
 #include <nlohmann/json.hpp>
 
 #include <chrono>
-#include <cmath>
 #include <cstdio>
 #include <iostream>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "platform/data.h"
 #include "platform/remoting.h"
 #include "platform/runtime.h"
 #include "platform/settings.h"
@@ -34,53 +34,13 @@ Calls METHOD of the "wexo2" service (or SERVICE.METHOD as given) and prints the 
 Exit status: 0 answer, 1 fault, 2 bad command line.
 )";
 
-json toJson(const Value& v) {
-    switch (v.kind()) {
-        case Value::Kind::Undefined:
-        case Value::Kind::Null:
-            return nullptr;
-        case Value::Kind::Bool:
-            return v.asBool();
-        case Value::Kind::Number: {
-            const double d = v.num();
-            if (!std::isfinite(d)) return v.toString();
-            if (d == std::floor(d) && std::fabs(d) < 9e15) return static_cast<long long>(d);
-            return d;
-        }
-        case Value::Kind::String:
-            return v.str();
-        case Value::Kind::List: {
-            json out = json::array();
-            for (std::size_t i = 0; i < v.size(); ++i) out.push_back(toJson(v.at(i)));
-            return out;
-        }
-        case Value::Kind::Record: {
-            json out = json::object();
-            for (const auto& k : v.keys()) out[k] = toJson(v.get(k));
-            return out;
-        }
-    }
-    return nullptr;
-}
-
-Value fromJson(const json& j) {
-    if (j.is_null()) return Value::null();
-    if (j.is_boolean()) return Value(j.get<bool>());
-    if (j.is_number()) return Value(j.get<double>());
-    if (j.is_string()) return Value(j.get<std::string>());
-    if (j.is_array()) {
-        Value out = Value::list();
-        for (const auto& e : j) out.push(fromJson(e));
-        return out;
-    }
-    Value out = Value::record();
-    for (const auto& [k, e] : j.items()) out.set(k, fromJson(e));
-    return out;
-}
-
+// An argument that is JSON is read as JSON, anything else as a text.
 Value parseArg(const std::string& text) {
-    auto j = json::parse(text, nullptr, false);
-    return j.is_discarded() ? Value(text) : fromJson(j);
+    try {
+        return parseDataJson(text, "argument");
+    } catch (const DataError&) {
+        return Value(text);
+    }
 }
 
 int usage(const std::string& problem) {
@@ -151,11 +111,11 @@ int main(int argc, char** argv) {
     connection.call(
         method,
         [&](const Value& v) {
-            out = {{"result", toJson(v)}}, status = 0;
+            out = {{"result", toDataJson(v)}}, status = 0;
         },
         [&](const remoting::Fault& f) {
             out = {{"fault",
-                    {{"code", f.code}, {"message", f.message}, {"detail", toJson(f.detail)}}}};
+                    {{"code", f.code}, {"message", f.message}, {"detail", toDataJson(f.detail)}}}};
         },
         std::move(args));
 

@@ -14,6 +14,7 @@
 #include "data/roster.h"
 #include "game_init.h"
 #include "headless/pilot.h"
+#include "headless/session.h"
 #include "platform/art.h"
 #include "platform/events.h"
 #include "platform/remoting.h"
@@ -191,21 +192,17 @@ int main(int argc, char** argv) {
         if (fs::is_directory(art, ec) && !fs::is_empty(art, ec))
             ArtLibrary::instance().loadDirectory(art);
         registerGameSymbols();
-        registerPressSymbols();
-        Runtime::reset(settings::kFramesPerSecond);
         // Frames run far faster than real time here; an upload still on the wire must not
         // reach its time-out after a fraction of a second.
         remoting::keepPaceWithRealTime(true);
-        classLoad(store);
-        setUserSettings(loadUserSettings(store));
-
         sdl::HouseAds ads;
         PrintingNative native;
         NullSound sound;
-        installServices(&ads, &native, &sound);
+        headless::Session session(store, std::nullopt);
+        setUserSettings(loadUserSettings(store));
+        session.open(&ads, &native, &sound);
         {
-            auto stage = std::make_shared<Stage>(settings::kStageWidth, settings::kStageHeight);
-            stage->addChild(makeRootScreen());
+            Stage* stage = &session.stage();
             headless::Pilot pilot(*stage, [&code](const std::string& what) {
                 std::fprintf(stderr, "wexo_shot: %s\n", what.c_str());
                 code = 1;
@@ -288,9 +285,6 @@ int main(int argc, char** argv) {
                 }
             }
         }
-        Application::instance().reset();
-        Runtime::reset(settings::kFramesPerSecond);
-        installServices(nullptr, nullptr, nullptr);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "wexo_shot: %s\n", e.what());
         code = 1;

@@ -19,6 +19,7 @@
 #include <mutex>
 
 #include "platform/log.h"
+#include "platform/utf8.h"
 
 namespace wexo::sdl {
 
@@ -94,39 +95,8 @@ const std::optional<FontFile>& cjkFont() {
 
 namespace {
 
-struct Char {
-    std::size_t at, len;
-    char32_t cp;
-};
-
-std::vector<Char> decode(std::string_view s) {
-    std::vector<Char> out;
-    out.reserve(s.size());
-    std::size_t i = 0;
-    while (i < s.size()) {
-        unsigned char c = static_cast<unsigned char>(s[i]);
-        std::size_t len = c < 0x80         ? 1
-                          : (c >> 5) == 6  ? 2
-                          : (c >> 4) == 14 ? 3
-                          : (c >> 3) == 30 ? 4
-                                           : 0;
-        bool ok = len > 0 && i + len <= s.size();
-        char32_t cp = len == 1 ? c : len == 2 ? (c & 0x1F) : len == 3 ? (c & 0x0F) : (c & 0x07);
-        for (std::size_t k = 1; ok && k < len; ++k) {
-            unsigned char cc = static_cast<unsigned char>(s[i + k]);
-            ok = (cc & 0xC0) == 0x80;
-            cp = (cp << 6) | (cc & 0x3F);
-        }
-        if (!ok) {
-            out.push_back({i, 1, U'\uFFFD'});
-            ++i;
-            continue;
-        }
-        out.push_back({i, len, cp});
-        i += len;
-    }
-    return out;
-}
+using utf8::Char;
+using utf8::decode;
 
 bool isIdeograph(char32_t c) {
     return (c >= 0x3400 && c <= 0x9FFF) || (c >= 0xF900 && c <= 0xFAFF) ||

@@ -11,6 +11,7 @@
 #include "data/heroes.h"
 #include "data/player_fields.h"
 #include "platform/runtime.h"
+#include "platform/utf8.h"
 #include "ui/card.h"
 #include "ui/hero_card.h"
 #include "ui/sheet.h"
@@ -60,13 +61,7 @@ bool isBest(const Value& best, const std::string& hero) {
 // of one, more than the font draws them, so the estimate never falls short of the drawn text.
 std::size_t rowsOf(std::string_view line, double perRow) {
     double width = 0;
-    for (std::size_t i = 0; i < line.size(); ++i) {
-        const auto c = static_cast<unsigned char>(line[i]);
-        if (c < 0x80)
-            width += 0.7;
-        else if ((c & 0xC0) != 0x80)
-            width += 1;  // the lead byte of a wider character
-    }
+    for (const auto& c : utf8::decode(line)) width += c.cp < 0x80 ? 0.7 : 1;
     return std::max<std::size_t>(1, static_cast<std::size_t>(std::ceil(width / perRow)));
 }
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/amf0.h"
+#include "platform/display.h"
 #include "service/gateway.h"
 #include "service/rules.h"
 
@@ -49,6 +50,21 @@ TEST(ServiceRules, OnlineIds) {
         {"\xed\xa0\x80x123456", false},  // surrogate
     };
     for (const auto& c : cases) EXPECT_EQ(validOnlineId(c.id), c.valid) << c.id;
+}
+
+// The naming field and the service read UTF-8 alike: whatever a user can type into the field
+// (invalid bytes, overlong forms, surrogates and controls dropped) makes an ID the service takes,
+// so a typed name never leaves the user refused for good.
+TEST(ServiceRules, WhatTheNameFieldKeepsMakesAnIdTheServiceTakes) {
+    const char* typed[] = {"闪电战队",           "队\xc0\xaf伍",      "\xed\xa0\x80队",
+                           "队\xf4\x90\x80\x80", "a\xe0\x80\xaf\x62", "队\n\x7f\xc2\x85伍",
+                           "队\xe2\x80\xa8",     "\xe9\x98队",        "😀"};
+    for (const char* text : typed) {
+        TextField field;
+        field.maxChars = 20;
+        field.insertText(text);
+        EXPECT_TRUE(validOnlineId(field.text + "123456")) << text << " kept as " << field.text;
+    }
 }
 
 TEST(ServiceRules, RosterCardNumbers) {
