@@ -206,12 +206,12 @@ void DTMS::kaishi() {
     const std::string& us = nzhk->namea;
     const std::string& them = dzhk->namea;
     zbtext->text.clear();
-    append("SOLO赛开始，由" + us + "使用的" + m_userHero + "对阵 " + them + "使用的" +
-           m_opponentHero);
-    append("\n看上去" + us + (isBest(nzhk->scyx, m_userHero) ? "很擅长" : "并不擅长") + m_userHero +
-           "。");
-    append("\n看上去" + them + (isBest(dzhk->scyx, m_opponentHero) ? "很擅长" : "并不擅长") +
-           m_opponentHero + "。");
+    addToReport("SOLO赛开始，由" + us + "使用的" + m_userHero + "对阵 " + them + "使用的" +
+                m_opponentHero);
+    addToReport("\n看上去" + us + (isBest(nzhk->scyx, m_userHero) ? "很擅长" : "并不擅长") +
+                m_userHero + "。");
+    addToReport("\n看上去" + them + (isBest(dzhk->scyx, m_opponentHero) ? "很擅长" : "并不擅长") +
+                m_opponentHero + "。");
     delayedCall(*this, kOpeningDelay, [this] { wzFun(); });
 }
 
@@ -221,9 +221,9 @@ void DTMS::wzFun() {
     // The duel views refill from the roster table: the lines show the table's ratings.
     nzhk->show(duelView(wwz));
     dzhk->show(duelView(dwz));
-    append("\n" + nzhk->namea + "使用这个位置的英雄的能力是：" + nzhk->zhtext->text + "。");
-    append("\n" + dzhk->namea + "使用这个位置的英雄的能力是：" + dzhk->zhtext->text + "。");
-    append("\n比赛开始");
+    addToReport("\n" + nzhk->namea + "使用这个位置的英雄的能力是：" + nzhk->zhtext->text + "。");
+    addToReport("\n" + dzhk->namea + "使用这个位置的英雄的能力是：" + dzhk->zhtext->text + "。");
+    addToReport("\n比赛开始");
     timea = 0;
     addEventListener(EventType::EnterFrame, "shpdFrameHandler", [this] { shpdFrameHandler(); });
 }
@@ -241,7 +241,7 @@ void DTMS::soloFun() {
     const int side = rng().draw(2);
     const Fighter us = fighter(*nzhk, m_userHero, jnxxa, jnyya);
     const Fighter them = fighter(*dzhk, m_opponentHero, jnxxb, jnyyb);
-    append(side == 1 ? duelLine(kind, side, us, them) : duelLine(kind, side, them, us));
+    addToReport(side == 1 ? duelLine(kind, side, us, them) : duelLine(kind, side, them, us));
     ++m_duelLines;
     jnxxa.clear();
     jnyya.clear();
@@ -304,7 +304,7 @@ std::string DTMS::heroName(int i) const {
     return name.isString() ? name.str() : std::string();
 }
 
-void DTMS::append(std::string_view piece) {
+void DTMS::addToReport(std::string_view piece) {
     std::string& text = zbtext->text;
     text += piece;
     // The box shows whole rows of the report's size: keep the newest lines that fill it.

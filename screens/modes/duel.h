@@ -89,7 +89,7 @@ class DTMS : public Clip {
     // A hero card for a name: the table's figures for it, the name on top.
     std::shared_ptr<HEROSJ> heroCard(const std::string& name);
     // Appends to the report and drops its oldest lines once they no longer fit the box.
-    void append(std::string_view piece);
+    void addToReport(std::string_view piece);
     std::string heroName(int i) const;  // allhero at heroArr[i]
     void place(TextField& label, const ZHK& card, bool beside);
     Fighter fighter(const ZHK& card, const std::string& hero, const std::vector<int>& active,
