@@ -15,6 +15,7 @@
 #include "career/index.h"
 #include "hub/hub.h"
 #include "platform/log.h"
+#include "support/fixtures.h"
 #include "support/game_driver.h"
 
 namespace wexo {
@@ -25,15 +26,8 @@ using testing::GameDriver;
 
 constexpr std::size_t kPage = 4096;
 
-std::string readAll(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-void writeAll(const fs::path& p, const std::string& bytes) {
-    std::ofstream out(p, std::ios::binary | std::ios::trunc);
-    out << bytes;
-}
+using testing::readAll;
+using testing::writeAll;
 
 // The pages SQLite's page statistics list for the table, of one kind ("overflow", "leaf").
 std::vector<std::size_t> pagesOfKind(const fs::path& file, const char* kind) {

@@ -14,6 +14,7 @@
 #include "platform/remoting.h"
 #include "platform/user_settings.h"
 #include "support/driver.h"
+#include "support/fixtures.h"
 #include "support/game_driver.h"
 #include "ui/card.h"
 
@@ -138,9 +139,7 @@ TEST(FreshInstall, ASeededAutoplayRunReplaysByteForByte) {
             while (std::size_t n = std::fread(buf, 1, sizeof buf, p)) out.append(buf, n);
             EXPECT_EQ(WEXITSTATUS(::pclose(p)), 0) << out;
         }
-        std::ifstream f(trace, std::ios::binary);
-        return std::make_pair(
-            out, std::string(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>()));
+        return std::make_pair(out, readAll(trace));
     };
     const auto first = run("first");
     const auto second = run("second");

@@ -33,11 +33,6 @@ inline Value answerRows(std::vector<Value> rows) {
     return rec({{"serverInfo", rec({{"initialData", list(std::move(rows))}})}});
 }
 
-inline std::vector<std::uint8_t> readFixture(const std::string& relative) {
-    std::ifstream f(fixturePath(relative), std::ios::binary);
-    return {std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>()};
-}
-
 // How one call ended; `ends` counts the callbacks (every call must end exactly once).
 struct Outcome {
     int ends = 0;

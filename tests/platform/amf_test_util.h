@@ -40,9 +40,4 @@ inline std::vector<std::uint8_t> hex(std::string_view s) {
     return out;
 }
 
-inline std::vector<std::uint8_t> readFixture(const std::string& relative) {
-    std::ifstream f(fixturePath(relative), std::ios::binary);
-    return {std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>()};
-}
-
 }  // namespace wexo::testing

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "platform/log.h"
+#include "support/fixtures.h"
 
 namespace wexo {
 namespace {
@@ -65,15 +66,8 @@ class StoreTest : public ::testing::Test {
     std::function<void(std::string_view)> previousSink;
 };
 
-std::string readAll(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-void writeAll(const fs::path& p, const std::string& bytes) {
-    std::ofstream out(p, std::ios::binary | std::ios::trunc);
-    out << bytes;
-}
+using testing::readAll;
+using testing::writeAll;
 
 // Name plus number; GCC 12 at -O3 warns falsely on "literal" + std::string.
 std::string numbered(std::string name, long long n) {

@@ -6,6 +6,7 @@
 #include <iterator>
 #include <thread>
 
+#include "support/fixtures.h"
 #include "tests/service/service_support.h"
 #include "tests/service/slow_clients.h"
 
@@ -216,8 +217,7 @@ TEST_F(CapTest, ConnectionsOverACapAreClosedAtOnce) {
     }
     EXPECT_TRUE(answered);
     EXPECT_EQ(service->stop(), 0);
-    std::ifstream in(log());
-    std::string text((std::istreambuf_iterator<char>(in)), {});
+    const std::string text = testing::readAll(log());
     EXPECT_NE(text.find("127.0.0.2 - connections refused over the caps: 1"), std::string::npos)
         << text;
 }

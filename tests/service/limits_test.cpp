@@ -4,6 +4,7 @@
 #include <iterator>
 
 #include "service/limits.h"
+#include "support/fixtures.h"
 #include "tests/service/service_support.h"
 
 namespace wexo::testing {
@@ -168,8 +169,7 @@ TEST_F(LimitsOn, ForgedResultsAreTooFastAndMoveNoRecordPastTheBurst) {
         EXPECT_LE(losses(ids[i]), 3) << ids[i];
     }
     EXPECT_EQ(service->stop(), 0);
-    std::ifstream in(log());
-    std::string text((std::istreambuf_iterator<char>(in)), {});
+    const std::string text = testing::readAll(log());
     EXPECT_NE(text.find("127.0.0.1 wexo2.writewin fault TooFast (too many results"),
               std::string::npos);
     EXPECT_NE(text.find("127.0.0.1 wexo2.creatphp fault TooFast (too many registrations"),
